@@ -68,6 +68,11 @@ uint64_t UnitPlaces::StampOf(const engine::Transform& transform) {
     return transform.PoseStamp();
 }
 
+void UnitPlaces::Renumber() {
+    for (Place& place : m_Places) place.Seen = 0;
+    m_Epoch = 1;
+}
+
 Vector3 UnitPlaces::Restand(Place& place) {
     place.PoseStamp = place.Transform->PoseStamp();
     place.Standing = place.Transform->Position();

@@ -6,10 +6,7 @@
 
 #include "combat/enemies/move_collision.h"
 #include "engine/base/math.h"
-
-namespace engine {
-class Transform;
-} // namespace engine
+#include "engine/scene/transform.h"
 
 class CombatUnit;
 class CombatUnitManager;
@@ -46,9 +43,13 @@ public:
         return kind == UnitRadius::Model ? m_Places[slot].ModelRadius : m_Places[slot].MoveRadius;
     }
     float ModelRadius(size_t slot) const { return m_Places[slot].ModelRadius; }
-    /// Where the unit stands, as `CombatUnit::GetPosition` reads it now.
+    /// Where the unit stands, as `CombatUnit::GetPosition` reads it now. A place checked since the latest move of any
+    /// transform needs no look at its own.
     Vector3 Standing(size_t slot) {
         Place& place = m_Places[slot];
+        const uint32_t epoch = Epoch();
+        if (place.Seen == epoch) return place.Standing;
+        place.Seen = epoch;
         if (place.Transform && StampOf(*place.Transform) == place.PoseStamp) return place.Standing;
         return Restand(place);
     }
@@ -77,10 +78,25 @@ private:
         bool Moving = false;
         bool Reserved = false;
         bool Dead = false;
+        /// The table's `Epoch` at which `Standing` was last checked against the transform; 0 for never.
+        uint32_t Seen = 0;
     };
+    static_assert(sizeof(Place) == 64);
 
     static UnitPlaces& Table();
     static uint64_t StampOf(const engine::Transform& transform);
+    /// A number that stays while `engine::Transform::LatestPoseStamp` does, and changes as it moves: no transform has
+    /// moved since a place was checked at the same number. Numbered apart from the stamps, so that four bytes a record
+    /// hold it; after the last number every place is checked again.
+    uint32_t Epoch() {
+        const uint64_t latest = engine::Transform::LatestPoseStamp();
+        if (latest != m_EpochStamp) [[unlikely]] {
+            m_EpochStamp = latest;
+            if (++m_Epoch == 0) Renumber();
+        }
+        return m_Epoch;
+    }
+    void Renumber();
     static Vector3 Restand(Place& place);
     void Rebuild(const CombatUnitManager& manager);
     void Read(size_t slot, CombatUnit& unit);
@@ -92,4 +108,6 @@ private:
     bool m_DeathsChanged = false;
     const CombatUnitManager* m_Manager = nullptr;
     uint64_t m_ListStamp = 0;
+    uint64_t m_EpochStamp = 0;
+    uint32_t m_Epoch = 1;
 };

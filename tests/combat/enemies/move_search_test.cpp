@@ -349,6 +349,11 @@ TEST_F(MoveSearchTest, ACombatMoveWithAMemoAnswersAsOneWithoutWhateverMoves) {
     EXPECT_EQ(search(), first) << "the reserved end blocks where the mob stood";
     blockers[2]->ReleaseMove(*blockers[2]->GetReservedMove());
     EXPECT_NE(search(), first);
+    // A blocker that is destroyed blocks no more, whether or not the registry has let it go yet.
+    blockers[2]->GetTransform()->SetPosition(place(0));
+    EXPECT_EQ(search(), first);
+    blockers[2]->DestroyImmediate();
+    EXPECT_NE(search(), first);
 }
 
 TEST_F(MoveSearchTest, ABoxedInShooterFailsAtOnceOnlyWhileWhatBlockedItsLanesStands) {
@@ -377,6 +382,11 @@ TEST_F(MoveSearchTest, ABoxedInShooterFailsAtOnceOnlyWhileWhatBlockedItsLanesSta
     EXPECT_FALSE(search());
     shooter->GetTransform()->SetPosition({-6, 0, 0});
     EXPECT_TRUE(search()) << "from the side, the lanes turn from a new line";
+    shooter->GetTransform()->SetPosition({0, 0, 6});
+    EXPECT_FALSE(search());
+    // The mobs of the wall that are destroyed close no lane, whether or not the registry has let them go yet.
+    for (int i = 2; i <= 4; ++i) wall[static_cast<size_t>(i)]->DestroyImmediate();
+    EXPECT_TRUE(search());
 }
 
 TEST_F(MoveSearchTest, ABoxedInShootersMemoKeepsTheUnitsNearTheTargetAndAnswersAsASearchWithoutItInACrowd) {

@@ -25,6 +25,7 @@
 #include "core/options/quor_debug_options.h"
 #include "core/services/director.h"
 #include "core/util/vector_util.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
@@ -410,7 +411,10 @@ public:
     /// With the room's bounds and round obstacles as the caller read them.
     UnitSnapshot(const MoveSearch& search, std::optional<SearchArea> area, Ref<RoomBounds> bounds,
                  Ref<CircleWorldColliderDirector> circles)
-        : m_Units(Scratch()), m_Bounds(std::move(bounds)), m_Circles(std::move(circles)) {
+        : m_Units(Scratch()),
+          m_ReadAt(engine::DestroyedCount()),
+          m_Bounds(std::move(bounds)),
+          m_Circles(std::move(circles)) {
         m_Units.clear();
         if (m_Bounds) {
             // As `RoomBounds::IsPointInRoom` works out its limits for the search's radius.
@@ -457,6 +461,8 @@ public:
     const Ref<CircleWorldColliderDirector>& Circles() const { return m_Circles; }
     /// Whether the search's candidates are drawn, which does not change while it runs.
     bool Draws() const { return m_Draws; }
+    /// `engine::DestroyedCount()` before the units were read: every unit of the snapshot was alive then.
+    uint64_t ReadAt() const { return m_ReadAt; }
 
     /// A place of a unit as it was read that blocks the position, as `Check` finds one, or `NOT_BLOCKED`; in a
     /// crowd, through the grid, so not always the first in the registry's order. The hint, a blocker of a neighbouring
@@ -527,6 +533,7 @@ private:
     }
 
     std::vector<UnitObstacle>& m_Units;
+    uint64_t m_ReadAt;
     Ref<CombatUnitManager> m_Manager;
     mutable GridState m_Grid = GridState::Unknown;
     mutable int m_PlainChecks = 0;
@@ -926,14 +933,19 @@ bool MoveManager::CombatSearchMemo::Recall(const Question& question, const Ref<R
         UnitPlaces& places = UnitPlaces::Of(*manager);
         // Each blocker must still count for the search where it stood in the list, with the same reach, and block
         // from the same place.
+        // The memo holds its blockers, which were alive when the search read them: while no object has been
+        // destroyed since, each is alive still, and its lifetime need not be read.
+        const bool alive = engine::DestroyedCount() == m_ReadAt;
         for (size_t i = 0; i < m_Count; ++i) {
             const Blocker& blocker = m_Blockers[i];
-            if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
-            const size_t slot = blocker.Index;
-            CombatUnit& other = *blocker.Unit;
-            if (!CountsFor(search, places, slot)) return false;
-            if (!SameBits(Reach2(search, places.Radius(slot, search.CompareToUnit, other)), blocker.Reach2))
+            if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || (!alive && !blocker.Unit))
                 return false;
+            const size_t slot = blocker.Index;
+            if (!CountsFor(search, places, slot)) return false;
+            const float radius = search.CompareToUnit == UnitRadius::Pathfinding
+                                     ? places.Radius(slot, search.CompareToUnit, *blocker.Unit)
+                                     : places.Radius(slot, search.CompareToUnit);
+            if (!SameBits(Reach2(search, radius), blocker.Reach2)) return false;
             if (blocker.Reserved) {
                 if (!places.Reserved(slot) || !SameBits(places.ReservedEnd(slot), blocker.Point)) return false;
             } else if (!SameBits(ObstaclePoint(search, places, slot), blocker.Point)) {
@@ -961,9 +973,10 @@ bool MoveManager::CombatSearchMemo::Add(const Blocker& blocker) {
 }
 
 void MoveManager::CombatSearchMemo::Keep(const Question& question, const Ref<RoomBounds>& bounds,
-                                         const Ref<CircleWorldColliderDirector>& circles, bool found,
-                                         Vector2 position) {
+                                         const Ref<CircleWorldColliderDirector>& circles, bool found, Vector2 position,
+                                         uint64_t readAt) {
     m_Kept = true;
+    m_ReadAt = readAt;
     m_Question = question;
     m_Bounds = bounds;
     if (bounds) m_Rect = bounds->Bounds();
@@ -1028,7 +1041,7 @@ Ref<UnitMove> MoveManager::RequestCombatMove(CombatUnit& unit, const Ref<CombatU
                     position, filed);
     // A memo that could not hold every blocker lets go of those it took.
     if (record && record->Memorable()) {
-        memo->Keep(question, bounds, circles, found, position);
+        memo->Keep(question, bounds, circles, found, position, units.ReadAt());
     } else if (record) {
         memo->Forget();
     }
@@ -1071,10 +1084,14 @@ bool MoveManager::ShootingSearchMemo::StillBlocked(const CombatUnit& unit, const
     if (!manager) return false;
     const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
     UnitPlaces& places = UnitPlaces::Of(*manager);
-    // Each blocker must still pass the search's query where it stood in the list, and stand where it stood.
+    // Each blocker must still pass the search's query where it stood in the list, and stand where it stood. The
+    // memo holds them, and they were alive when the query read them: while no object has been destroyed since the
+    // search began, each is alive still.
+    const bool alive = engine::DestroyedCount() == m_ReadAt;
     for (size_t i = 0; i < m_Count; ++i) {
         const Blocker& blocker = m_Blockers[i];
-        if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
+        if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || (!alive && !blocker.Unit))
+            return false;
         if (places.Dead(blocker.Index)) return false;
         // The radius as the query reads it (`CombatUnit::GetExtents`), from the collider state.
         if (!places.HasColliders(blocker.Index) || places.Headed(blocker.Index) != blocker.Position ||
@@ -1093,8 +1110,9 @@ bool MoveManager::ShootingSearchMemo::Add(const Ref<CombatUnit>& unit, size_t in
     return true;
 }
 
-void MoveManager::ShootingSearchMemo::Keep(const CombatUnit& unit, const CombatUnit& target) {
+void MoveManager::ShootingSearchMemo::Keep(const CombatUnit& unit, const CombatUnit& target, uint64_t readAt) {
     m_Kept = true;
+    m_ReadAt = readAt;
     m_UnitID = unit.GetID();
     m_TargetID = target.GetID();
     m_UnitPosition = unit.GetPosition();
@@ -1107,6 +1125,7 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
     if (memo && memo->StillBlocked(unit, *target)) return nullptr;
     // Only a search that ends with every lane blocked by a unit leaves a memo.
     if (memo) memo->Forget();
+    const uint64_t readAt = engine::DestroyedCount();
     bool memorable = memo != nullptr;
     MoveSearch search = MoveSearch::Of(unit, mask);
     search.Radius = SafeRadius(search.Radius);
@@ -1194,7 +1213,7 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
             }
         }
     }
-    if (memorable) memo->Keep(unit, *target);
+    if (memorable) memo->Keep(unit, *target, readAt);
     return nullptr;
 }
 

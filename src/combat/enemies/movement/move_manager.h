@@ -150,8 +150,9 @@ public:
     void Forget();
     /// Remembers a blocker of some candidate once; false when there are more than a memo holds.
     bool Add(const Blocker& blocker);
+    /// `readAt` is `engine::DestroyedCount()` from before the search read the units, when every blocker was alive.
     void Keep(const Question& question, const Ref<RoomBounds>& bounds, const Ref<CircleWorldColliderDirector>& circles,
-              bool found, Vector2 position);
+              bool found, Vector2 position, uint64_t readAt);
 
 private:
     /// A mob jammed in a crowd of 200 meets about a hundred units over its rings.
@@ -171,6 +172,8 @@ private:
     uint32_t m_CirclesVersion = 0;
     bool m_Found = false;
     Vector2 m_Position{0};
+    /// While `engine::DestroyedCount()` stands here, every blocker is alive.
+    uint64_t m_ReadAt = 0;
 };
 
 /// A move into a band around where the target is going, on the unit's side of it, or into the fallback band. With a
@@ -192,7 +195,8 @@ public:
     }
     /// Remembers a blocker of some lane; false when there are more than a memo holds.
     bool Add(const Ref<CombatUnit>& unit, size_t index, Vector3 position, float radius);
-    void Keep(const CombatUnit& unit, const CombatUnit& target);
+    /// `readAt` is `engine::DestroyedCount()` from before the search read the units, when every blocker was alive.
+    void Keep(const CombatUnit& unit, const CombatUnit& target, uint64_t readAt);
 
 private:
     struct Blocker {
@@ -211,6 +215,8 @@ private:
     int m_TargetID = 0;
     Vector3 m_UnitPosition{0};
     Vector3 m_TargetPosition{0};
+    /// While `engine::DestroyedCount()` stands here, every blocker is alive.
+    uint64_t m_ReadAt = 0;
 };
 
 /// A free position with no unit on the line of fire to the target, in steps of 5 degrees away from the present line.
