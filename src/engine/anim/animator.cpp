@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <ranges>
 #include <type_traits>
 #include <utility>
 
@@ -70,15 +71,48 @@ bool HasLayersAbove(MixerInputs inputs, int covering) {
     return false;
 }
 
+/// Where `AnimateAll` stands in the list of animators. It walks the list in place; a pose may run callbacks that
+/// enable or disable animators, and before the first such change in a walk the rest of it (from the animator being
+/// posed, which the copy keeps alive through its pose) is copied, and the walk goes on in the copy.
+struct AnimateWalk {
+    bool Walking = false;
+    bool Copied = false;
+    /// The next place in the list, and the end of the list as the walk began.
+    size_t Next = 0;
+    size_t End = 0;
+    /// The next place in the copy; the copy keeps its room from frame to frame.
+    size_t NextCopied = 0;
+    std::vector<Ref<Animator>> Copy;
+};
+
+AnimateWalk s_Walk;
+
 } // namespace
 
 void AnimateAll() {
     const float scaled = Time::DeltaTime();
     const float unscaled = Time::UnscaledDeltaTime();
-    // A pose may run callbacks that enable or disable animators. The copy keeps its room from frame to frame.
-    static std::vector<Ref<Animator>> s_Walked;
-    AssignKeepingRoom(s_Walked, Animator::EnabledList().ItemsWithHoles());
-    for (const Ref<Animator>& animator : s_Walked) {
+    SlotList<Animator>& list = Animator::EnabledList();
+    AnimateWalk& walk = s_Walk;
+    walk = {.Walking = true, .End = list.ItemsWithHoles().size(), .Copy = std::move(walk.Copy)};
+    struct EndOfWalk {
+        AnimateWalk& Walk;
+        ~EndOfWalk() {
+            Walk.Walking = false;
+            Walk.Copy.clear();
+        }
+    } endOfWalk{walk};
+    for (;;) {
+        Animator* animator = nullptr;
+        if (!walk.Copied) {
+            if (walk.Next >= walk.End) break;
+            const Ref<Animator>& item = list.ItemsWithHoles()[walk.Next++];
+            if (item) animator = item.Get();
+        } else {
+            if (walk.NextCopied >= walk.Copy.size()) break;
+            const Ref<Animator>& item = walk.Copy[walk.NextCopied++];
+            if (item) animator = item.Get();
+        }
         if (!animator || !animator->IsActiveAndEnabled()) continue;
         if (const Ref<AnimationGraph>& graph = animator->m_Graph) {
             if (!graph->IsPlaying() || graph->TimeMode() == AnimationTimeMode::Manual) continue;
@@ -92,7 +126,6 @@ void AnimateAll() {
             case AnimationTimeMode::Manual: break;
         }
     }
-    s_Walked.clear();
 }
 
 QUOR_FRAME_HOOK(Animate, AnimateAll);
