@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <ranges>
 #include <type_traits>
 #include <utility>
 
@@ -70,15 +71,48 @@ bool HasLayersAbove(MixerInputs inputs, int covering) {
     return false;
 }
 
+/// Where `AnimateAll` stands in the list of animators. It walks the list in place; a pose may run callbacks that
+/// enable or disable animators, and before the first such change in a walk the rest of it (from the animator being
+/// posed, which the copy keeps alive through its pose) is copied, and the walk goes on in the copy.
+struct AnimateWalk {
+    bool Walking = false;
+    bool Copied = false;
+    /// The next place in the list, and the end of the list as the walk began.
+    size_t Next = 0;
+    size_t End = 0;
+    /// The next place in the copy; the copy keeps its room from frame to frame.
+    size_t NextCopied = 0;
+    std::vector<Ref<Animator>> Copy;
+};
+
+AnimateWalk s_Walk;
+
 } // namespace
 
 void AnimateAll() {
     const float scaled = Time::DeltaTime();
     const float unscaled = Time::UnscaledDeltaTime();
-    // A pose may run callbacks that enable or disable animators. The copy keeps its room from frame to frame.
-    static std::vector<Ref<Animator>> s_Walked;
-    AssignKeepingRoom(s_Walked, Animator::EnabledList().ItemsWithHoles());
-    for (const Ref<Animator>& animator : s_Walked) {
+    SlotList<Animator>& list = Animator::EnabledList();
+    AnimateWalk& walk = s_Walk;
+    walk = {.Walking = true, .End = list.ItemsWithHoles().size(), .Copy = std::move(walk.Copy)};
+    struct EndOfWalk {
+        AnimateWalk& Walk;
+        ~EndOfWalk() {
+            Walk.Walking = false;
+            Walk.Copy.clear();
+        }
+    } endOfWalk{walk};
+    for (;;) {
+        Animator* animator = nullptr;
+        if (!walk.Copied) {
+            if (walk.Next >= walk.End) break;
+            const Ref<Animator>& item = list.ItemsWithHoles()[walk.Next++];
+            if (item) animator = item.Get();
+        } else {
+            if (walk.NextCopied >= walk.Copy.size()) break;
+            const Ref<Animator>& item = walk.Copy[walk.NextCopied++];
+            if (item) animator = item.Get();
+        }
         if (!animator || !animator->IsActiveAndEnabled()) continue;
         if (const Ref<AnimationGraph>& graph = animator->m_Graph) {
             if (!graph->IsPlaying() || graph->TimeMode() == AnimationTimeMode::Manual) continue;
@@ -92,7 +126,6 @@ void AnimateAll() {
             case AnimationTimeMode::Manual: break;
         }
     }
-    s_Walked.clear();
 }
 
 QUOR_FRAME_HOOK(Animate, AnimateAll);
@@ -140,22 +173,63 @@ void Animator::Bind() {
     m_Animated.assign(m_WholeRest.size(), 0);
     m_Clips.clear();
     m_Channels.clear();
-    m_Scratch.clear();
+    m_ScratchCount = 0;
     m_Posed.clear();
     RefreshPosed();
     ResizePoses();
 }
 
 void Animator::ResizePoses() {
-    FillAtRest(m_Output);
-    m_Pose = m_Output.View();
-    for (Pose& pose : m_Scratch) FillAtRest(pose);
+    m_PoseBlock.clear();
+    m_FloatBlock.clear();
+    LayOutPoses(m_ScratchCount);
     for (BoundClip& clip : m_Clips) {
         FillAtRest(clip.Reference);
         clip.HasReference = false;
-        FillAtRest(clip.Still);
         clip.HasStill = false;
     }
+}
+
+void Animator::LayOutPoses(size_t scratch) {
+    const size_t bones = m_Rest.Bones.size();
+    const size_t floats = m_Rest.Floats.size();
+    const size_t places = FirstScratchPlace + scratch + m_Clips.size();
+    // The old block's poses are kept where they have the size of the new ones: the output, the scratch poses, and the
+    // kept poses of the clips bound then, which come after the new scratch poses.
+    const bool keep = !m_PoseBlock.empty() && bones == m_PoseBones && floats == m_PoseFloats;
+    const size_t oldScratch = m_ScratchCount;
+    const size_t oldClips = keep ? m_PoseBlock.size() / bones - FirstScratchPlace - oldScratch : 0;
+    auto oldPlace = [&](size_t place) -> size_t {
+        if (!keep || place == RestPlace) return SIZE_MAX;
+        if (place == OutputPlace) return OutputPlace;
+        if (place < FirstScratchPlace + scratch) {
+            const size_t slot = place - FirstScratchPlace;
+            return slot < oldScratch ? FirstScratchPlace + slot : SIZE_MAX;
+        }
+        const size_t clip = place - FirstScratchPlace - scratch;
+        return clip < oldClips ? FirstScratchPlace + oldScratch + clip : SIZE_MAX;
+    };
+    std::vector<BoneTransform, LineAllocator<BoneTransform>> block(places * bones);
+    std::vector<float> floatBlock(places * floats);
+    size_t posePlace = OutputPlace;
+    for (size_t place = 0; place < places; ++place) {
+        const size_t from = oldPlace(place);
+        const std::span<const BoneTransform> fromBones =
+            from == SIZE_MAX ? std::span<const BoneTransform>(m_Rest.Bones)
+                             : std::span<const BoneTransform>(m_PoseBlock).subspan(from * bones, bones);
+        const std::span<const float> fromFloats =
+            from == SIZE_MAX ? std::span<const float>(m_Rest.Floats)
+                             : std::span<const float>(m_FloatBlock).subspan(from * floats, floats);
+        std::ranges::copy(fromBones, block.begin() + static_cast<ptrdiff_t>(place * bones));
+        std::ranges::copy(fromFloats, floatBlock.begin() + static_cast<ptrdiff_t>(place * floats));
+        if (from == m_PosePlace) posePlace = place;
+    }
+    m_PoseBlock = std::move(block);
+    m_FloatBlock = std::move(floatBlock);
+    m_ScratchCount = scratch;
+    m_PoseBones = bones;
+    m_PoseFloats = floats;
+    m_PosePlace = posePlace;
 }
 
 void Animator::FillAtRest(Pose& pose) const {
@@ -208,11 +282,11 @@ bool Animator::RefreshPosed() {
 
 ConstPoseView Animator::CurrentPose() const {
     // Never bound, it has no pose; one to bind again still shows what it posed last.
-    if (m_WholeRest.empty()) return m_Pose;
+    if (m_WholeRest.empty() || m_PoseBlock.empty()) return {};
+    const ConstPoseView pose = PoseAt(m_PosePlace);
     m_Inspected.Bones = m_WholeRest;
-    m_Inspected.Floats.assign(m_Pose.Floats.begin(), m_Pose.Floats.end());
-    for (size_t i = 0; i < m_Posed.size() && i < m_Pose.Bones.size(); ++i)
-        m_Inspected.Bones[m_Posed[i]] = m_Pose.Bones[i];
+    m_Inspected.Floats.assign(pose.Floats.begin(), pose.Floats.end());
+    for (size_t i = 0; i < m_Posed.size() && i < pose.Bones.size(); ++i) m_Inspected.Bones[m_Posed[i]] = pose.Bones[i];
     return m_Inspected.View();
 }
 
@@ -275,7 +349,7 @@ Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
         ResizePoses();
     } else {
         FillAtRest(m_Clips.back().Reference);
-        FillAtRest(m_Clips.back().Still);
+        LayOutPoses(m_ScratchCount);
     }
     return m_Clips.back();
 }
@@ -326,10 +400,7 @@ size_t Animator::BindGraphClips(const AnimationPlayable& node) {
 }
 
 void Animator::ReserveScratch(size_t poses, size_t blends) {
-    if (m_Scratch.size() < poses) {
-        m_Scratch.reserve(poses);
-        while (m_Scratch.size() < poses) FillAtRest(m_Scratch.emplace_back());
-    }
+    if (m_ScratchCount < poses) LayOutPoses(poses);
     if (m_BlendStack.capacity() < blends) m_BlendStack.reserve(blends);
 }
 
@@ -646,32 +717,27 @@ void Animator::Update(float seconds) {
 
 // Posing ----------------------------------------------------------------------------------------------------------
 
-Pose& Animator::Scratch(size_t slot) {
-    while (m_Scratch.size() <= slot) FillAtRest(m_Scratch.emplace_back());
-    return m_Scratch[slot];
-}
-
 void Animator::SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive) {
     const Ref<AnimationClip>& clip = bound.Clip;
-    Pose& pose = Scratch(slot);
+    const PoseView pose = PoseAt(ScratchPlace(slot));
     const float at = clip->ClipTime(time);
     if (bound.HasStill && std::bit_cast<uint32_t>(bound.StillTime) == std::bit_cast<uint32_t>(at)) {
         // The same clip at the same time samples to the same pose.
-        if (!CopyPose(bound.Still.View(), pose.View()))
+        if (!CopyPose(PoseAt(StillPlace(bound)), pose))
             throw InvalidOperationException("The animator's poses do not fit its clips");
     } else {
         // What the clip does not key shows the rest pose; a clip that keys it all needs only the root motion's.
-        if (bound.Covers && pose.Bones.size() == m_Rest.Bones.size())
+        if (bound.Covers)
             pose.Bones.back() = BoneTransform{}; // the root motion's rest: none
-        else if (!CopyPose(m_Rest.View(), pose.View()))
+        else if (!CopyPose(PoseAt(RestPlace), pose))
             throw InvalidOperationException("The animator's poses do not fit its clips");
-        if (!SampleClip(*clip, bound.Binding, at, pose.View()))
+        if (!SampleClip(*clip, bound.Binding, at, pose))
             throw InvalidOperationException("The animator's poses do not fit its clips");
         // A clip that did not move in this step will most likely stand there in the next: its pose is kept, unless
         // another node of the clip reads the kept one in this evaluation.
         const bool still = previousTime == time || (!clip->IsLooping() && clip->ClipTime(previousTime) == at);
         if (bound.LentIn != m_Evaluations) {
-            bound.HasStill = still && CopyPose(pose.View(), bound.Still.View());
+            bound.HasStill = still && CopyPose(pose, PoseAt(StillPlace(bound)));
             bound.StillTime = at;
         }
     }
@@ -679,7 +745,7 @@ void Animator::SampleInto(BoundClip& bound, double time, double previousTime, si
     if (bound.RootTrack >= 0)
         SampleRootMotion(*clip, clip->BoneTracks()[static_cast<size_t>(bound.RootTrack)], previousTime, time, motion);
     if (!additive) return;
-    if (!MakeAdditive(ReferenceOf(bound).View(), pose.View(), pose.View()))
+    if (!MakeAdditive(ReferenceOf(bound).View(), pose, pose))
         throw InvalidOperationException("The animator's poses do not fit its clips");
 }
 
@@ -704,27 +770,32 @@ void Animator::EvaluateLayers() {
         const AnimatorState* next = StateOf(l, run.Next.State);
         if (next && next->Clip) {
             SampleInto(BindClip(next->Clip), run.Next.Time, run.Next.PreviousTime, 1, additive);
-            const BlendLayer over{.Pose = m_Scratch[1].View(), .Weight = TransitionWeight(run)};
-            if (!BlendPoses(m_Scratch[0].View(), {&over, 1}, MixMode::Layered, m_Scratch[0].View()))
+            const BlendLayer over{.Pose = PoseAt(ScratchPlace(1)), .Weight = TransitionWeight(run)};
+            if (!BlendPoses(PoseAt(ScratchPlace(0)), {&over, 1}, MixMode::Layered, PoseAt(ScratchPlace(0))))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
         }
-        const BlendLayer layer{.Pose = m_Scratch[0].View(), .Weight = l == 0 ? 1.0f : run.Weight, .Additive = additive};
-        if (!BlendPoses(m_Output.View(), {&layer, 1}, MixMode::Layered, m_Output.View()))
+        const BlendLayer layer{
+            .Pose = PoseAt(ScratchPlace(0)), .Weight = l == 0 ? 1.0f : run.Weight, .Additive = additive};
+        if (!BlendPoses(PoseAt(OutputPlace), {&layer, 1}, MixMode::Layered, PoseAt(OutputPlace)))
             throw InvalidOperationException("The animator's poses do not fit its clips");
     }
 }
 
 Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
+    if (m_NextSlot >= m_ScratchCount) {
+        // More nodes than scratch poses: laying the block out afresh here would move the poses under the views that
+        // the walk holds. The walk goes on without the node and is made again with room for every node.
+        m_WalkAgain = true;
+        return {m_NextSlot++, PoseAt(RestPlace), RestPlace};
+    }
     const size_t slot = m_NextSlot++;
     if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
-        // A lent pose is read through a view of its buffers, which a move of the list of clips leaves in place.
-        static_assert(std::is_nothrow_move_constructible_v<BoundClip>);
         BoundClip* const found = FindBound(*clip);
         if (!found) {
-            // Binding it here could size the poses afresh under the views that the walk holds: the walk goes on
+            // Binding it here could lay the poses out afresh under the views that the walk holds: the walk goes on
             // without it and is made again once it is bound.
-            m_MissedClip = true;
-            return {slot, m_Rest.View(), false};
+            m_WalkAgain = true;
+            return {slot, PoseAt(RestPlace), RestPlace};
         }
         BoundClip& bound = *found;
         // A clip that stands where its pose was kept (the frozen layers under a fade) is read from there: the copy
@@ -733,17 +804,17 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
         if (bound.HasStill && bound.RootTrack < 0 &&
             std::bit_cast<uint32_t>(bound.StillTime) == std::bit_cast<uint32_t>(at)) {
             bound.LentIn = m_Evaluations;
-            return {slot, bound.Still.View(), false};
+            return {slot, PoseAt(StillPlace(bound)), StillPlace(bound)};
         }
         SampleInto(bound, clip->Time(), clip->PreviousTime(), slot, false);
-        return {slot, m_Scratch[slot].View(), true};
+        return {slot, PoseAt(ScratchPlace(slot)), ScratchPlace(slot)};
     }
     const auto& mixer = dynamic_cast<const AnimationMixer&>(node);
     // Posing the inputs changes no mixer, so the walk reads them in place.
     const MixerInputs inputs = mixer.Inputs();
     // In layers, a plain input at full weight hides all below it: they are not posed, and the blend starts from it.
     const int covering = mixer.Mode() == MixMode::Layered ? CoveringInput(inputs) : -1;
-    NodePose base{.Pose = m_Rest.View()};
+    NodePose base{.Pose = PoseAt(RestPlace)};
     if (covering >= 0) {
         base = EvaluateNode(*inputs[static_cast<size_t>(covering)].Source);
         if (!HasLayersAbove(inputs, covering)) {
@@ -758,26 +829,27 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
         if (!input.Source || !(input.Weight > 0)) continue;
         const NodePose child = EvaluateNode(*input.Source);
         ConstPoseView pose = child.Pose;
+        // A node left out for want of room has no scratch pose: the walk is made again.
+        if (child.Slot >= m_ScratchCount) continue;
         if (input.Additive) {
             // A clip adds its difference from its first frame; a mixer its difference from the rest pose. A kept
             // pose that was lent is left as it is, and the difference goes into the node's own scratch pose.
             const auto* clip = dynamic_cast<const ClipPlayable*>(input.Source.Get());
             BoundClip* const bound = clip ? FindBound(*clip) : nullptr;
-            const ConstPoseView reference = bound ? ReferenceOf(*bound).View() : m_Rest.View();
-            const PoseView into = Scratch(child.Slot).View();
+            const ConstPoseView reference = bound ? ReferenceOf(*bound).View() : PoseAt(RestPlace);
+            const PoseView into = PoseAt(ScratchPlace(child.Slot));
             if (!MakeAdditive(reference, child.Pose, into))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
             pose = into;
         }
         m_BlendStack.push_back({.Pose = pose, .Weight = input.Weight, .Additive = input.Additive});
     }
-    Scratch(slot);
     const std::span<const BlendLayer> layers(m_BlendStack.data() + first, m_BlendStack.size() - first);
-    if (!BlendPoses(base.Pose, layers, mixer.Mode(), m_Scratch[slot].View()))
+    if (!BlendPoses(base.Pose, layers, mixer.Mode(), PoseAt(ScratchPlace(slot))))
         throw InvalidOperationException("The animator's poses do not fit its clips");
     m_BlendStack.resize(first);
     m_NextSlot = slot + 1;
-    return {slot, m_Scratch[slot].View(), true};
+    return {slot, PoseAt(ScratchPlace(slot)), ScratchPlace(slot)};
 }
 
 void Animator::Evaluate() {
@@ -802,27 +874,23 @@ void Animator::Evaluate() {
                 m_WalkedShape = mixer ? mixer->Shape() : 0;
             }
             m_NextSlot = 0;
-            m_MissedClip = false;
+            m_WalkAgain = false;
             NodePose pose = EvaluateNode(*source);
-            if (m_MissedClip) {
-                // A clip node was handed a clip that is not bound (its mixer kept its shape): it is bound now, and the
+            if (m_WalkAgain) {
+                // A clip node was handed a clip that is not bound (its mixer kept its shape), or the walk met more
+                // nodes than it had room for: the clips are bound now and the scratch sized for every node, and the
                 // walk made again, as a new evaluation.
                 m_WalkedNodes = std::max(BindGraphClips(*source), m_ReservedNodes);
                 ReserveScratch(m_WalkedNodes, m_WalkedNodes);
                 ++m_Evaluations;
                 m_NextSlot = 0;
-                m_MissedClip = false;
+                m_WalkAgain = false;
                 pose = EvaluateNode(*source);
             }
-            // Every scratch pose is written before it is read in each evaluation, so the graph's pose is taken over
-            // rather than copied, and the scratch keeps the room of the last one. A lent pose is read where it is
-            // kept: only a later evaluation, or a new size of the poses, writes it, and each sets the pose again.
-            if (pose.InScratch) {
-                std::swap(m_Scratch[pose.Slot], m_Output);
-                m_Pose = m_Output.View();
-            } else {
-                m_Pose = pose.Pose;
-            }
+            // Every scratch pose is written before it is read in each evaluation, so the graph's pose is read where
+            // the walk left it rather than copied. A lent pose is read where it is kept: only a later evaluation, or a
+            // new layout of the poses, writes either, and each sets the place again.
+            m_PosePlace = pose.Place;
         }
     } else if (m_Controller) {
         for (const AnimatorLayer& layer : m_Controller->Layers)
@@ -830,9 +898,10 @@ void Animator::Evaluate() {
                 if (state.Clip) BindClip(state.Clip);
         // A layer poses its current state and the one that a transition leads to.
         ReserveScratch(2, 0);
-        if (!CopyPose(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
+        if (!CopyPose(PoseAt(RestPlace), PoseAt(OutputPlace)))
+            throw InvalidOperationException("The animator's poses differ");
         EvaluateLayers();
-        m_Pose = m_Output.View();
+        m_PosePlace = OutputPlace;
     } else {
         return;
     }
@@ -851,7 +920,8 @@ void Animator::ApplyPose() {
         if (DestroyedCount() != m_WrittenAliveAt && !m_BoneTransforms[posed.Index]) continue;
         const uint8_t parts = posed.Parts;
         Transform* bone = posed.Bone;
-        const BoneTransform& pose = m_Pose.Bones[i];
+        // Read again for each bone: a callback of a write may lay the poses out afresh.
+        const BoneTransform& pose = m_PoseBlock[m_PosePlace * m_PoseBones + i];
         if (posed.Root && m_ApplyRootMotion) {
             // The object carries the bone's travel; the bone stays where it rests.
             const BoneTransform& rest = m_Rest.Bones[i];
@@ -863,15 +933,15 @@ void Animator::ApplyPose() {
         if (parts & RotationPart) bone->SetLocalRotation(pose.Rotation);
         if (parts & ScalePart) bone->SetLocalScale(pose.Scale);
     }
-    if (m_ApplyRootMotion && m_RootBone >= 0) MoveRoot(m_Pose.Bones.back());
+    if (m_ApplyRootMotion && m_RootBone >= 0) MoveRoot(PoseAt(m_PosePlace).Bones.back());
 
     for (size_t i = 0; i < m_Channels.size(); ++i) {
         const Channel& channel = m_Channels[i];
         if (!channel.Target) continue;
         if (channel.Surface)
-            channel.Surface->SetFloat(channel.Property, m_Pose.Floats[i]);
+            channel.Surface->SetFloat(channel.Property, m_FloatBlock[m_PosePlace * m_PoseFloats + i]);
         else
-            *channel.Field = m_Pose.Floats[i];
+            *channel.Field = m_FloatBlock[m_PosePlace * m_PoseFloats + i];
     }
 }
 
@@ -902,8 +972,21 @@ void Animator::RefreshWalk() {
     // A model's animator with neither a controller nor a graph (a shot's art, say) has nothing to play: walking it in
     // every frame would cost the frame what a crowd of shots is.
     const bool walked = IsActiveAndEnabled() && (m_Controller || m_Graph);
-    if (!walked) return EnabledList().Remove(*this);
-    if (m_EnabledSlot < 0) EnabledList().Add(*this);
+    if (walked == (m_EnabledSlot >= 0)) return;
+    // The list changes under the frame's walk: the walk goes on in a copy of what it has left.
+    AnimateWalk& walk = s_Walk;
+    if (walk.Walking && !walk.Copied) {
+        const auto items = EnabledList().ItemsWithHoles();
+        const size_t from = walk.Next == 0 ? 0 : walk.Next - 1;
+        AssignKeepingRoom(walk.Copy, std::ranges::subrange(items.begin() + static_cast<ptrdiff_t>(from),
+                                                           items.begin() + static_cast<ptrdiff_t>(walk.End)));
+        walk.NextCopied = walk.Next - from;
+        walk.Copied = true;
+    }
+    if (walked)
+        EnabledList().Add(*this);
+    else
+        EnabledList().Remove(*this);
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/pose.h"
 #include "engine/base/containers.h"
+#include "engine/base/line_allocator.h"
 #include "engine/base/strings.h"
 #include "engine/scene/behaviour.h"
 
@@ -160,8 +161,8 @@ private:
     struct BoundClip {
         Ref<AnimationClip> Clip;
         int RootTrack = -1;
-        /// The pose sampled at `StillTime`, kept while the clip stands there (paused, or held at its end), so that
-        /// the next frame copies it rather than samples the clip again.
+        /// Its kept pose (`StillPose`) holds the pose sampled at `StillTime`, kept while the clip stands there
+        /// (paused, or held at its end), so that the next frame copies it rather than samples the clip again.
         bool HasStill = false;
         bool HasReference = false;
         /// It keys every part of every bone, and every float, that the poses hold: a sample of it overwrites all of
@@ -170,18 +171,17 @@ private:
         float StillTime = 0;
         /// The evaluation that reads `Still` in place, which no other node of the same clip may then overwrite.
         uint64_t LentIn = 0;
-        Pose Still;
         ClipBinding Binding;
         Pose Reference;
         /// The skeleton's bone of each bone track, or -1: what `Binding` names by its place in the poses.
         std::vector<int> Bones;
     };
     /// What posing a node of a graph gave: its own scratch pose, or the kept pose of a clip that stands still, read in
-    /// place rather than copied. `Slot` is the node's number either way.
+    /// place rather than copied. `Slot` is the node's number either way, `Place` where the pose lies in the block.
     struct NodePose {
         size_t Slot = 0;
         ConstPoseView Pose;
-        bool InScratch = false;
+        size_t Place = RestPlace;
     };
     struct Channel {
         Ref<Component> Target;
@@ -202,7 +202,25 @@ private:
     /// Grows the scratch to so many poses and the blend stack to so many layers, where they are smaller.
     void ReserveScratch(size_t poses, size_t blends);
     int BindChannel(const PropertyTrack& track);
+    /// Lays every pose out at rest, for poses of a new size.
     void ResizePoses();
+    /// Lays the block out afresh for so many scratch poses and the bound clips, each pose that was there kept as it
+    /// stands, a new one at rest.
+    void LayOutPoses(size_t scratch);
+
+    // The places of the poses in the block, each pose `m_Rest`'s size.
+    static constexpr size_t RestPlace = 0;
+    static constexpr size_t OutputPlace = 1;
+    static constexpr size_t FirstScratchPlace = 2;
+    size_t ScratchPlace(size_t slot) const { return FirstScratchPlace + slot; }
+    size_t StillPlace(const BoundClip& bound) const {
+        return FirstScratchPlace + m_ScratchCount + static_cast<size_t>(&bound - m_Clips.data());
+    }
+    PoseView PoseAt(size_t place) {
+        return {std::span(m_PoseBlock).subspan(place * m_PoseBones, m_PoseBones),
+                std::span(m_FloatBlock).subspan(place * m_PoseFloats, m_PoseFloats)};
+    }
+    ConstPoseView PoseAt(size_t place) const { return const_cast<Animator*>(this)->PoseAt(place); }
     /// Sizes a pose to the animator's and sets it to the rest pose.
     void FillAtRest(Pose& pose) const;
     /// Lists the bones that some clip keys, lays the rest pose out in their order, and names them so in each binding.
@@ -226,7 +244,6 @@ private:
     /// Poses the node into a scratch pose of its own, or lends the kept pose of a clip that stands still.
     NodePose EvaluateNode(const AnimationPlayable& node);
     void SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive);
-    Pose& Scratch(size_t slot);
     /// The clip's first frame over the rest pose, with no root motion: what an additive clip adds its difference from.
     const Pose& ReferenceOf(BoundClip& bound);
     void ApplyPose();
@@ -251,8 +268,8 @@ private:
     Ref<AnimationGraph> m_Graph;
     bool m_Bound = false;
     bool m_ApplyRootMotion = false;
-    /// A walk of the graph met a clip that was not bound.
-    bool m_MissedClip = false;
+    /// A walk of the graph met a clip that was not bound, or more nodes than it has scratch poses: it is made again.
+    bool m_WalkAgain = false;
     int m_RootBone = -1;
     size_t m_NextSlot = 0;
     uint64_t m_Evaluations = 0;
@@ -262,20 +279,28 @@ private:
     uint64_t m_WalkedShape = 0;
     size_t m_WalkedNodes = 0;
     size_t m_ReservedNodes = 0;
-    /// The pose made last, which `ApplyPose` writes out: the output, or the kept pose of a still clip that the graph
-    /// gave as it stands, read in place rather than copied. Set again whenever the poses are sized.
-    ConstPoseView m_Pose;
+    /// The place of the pose made last, which `ApplyPose` writes out: the output, the scratch pose of the graph's
+    /// source, or the kept pose of a still clip that the graph gave as it stands, read in place rather than copied.
+    /// Set again whenever the poses are laid out.
+    size_t m_PosePlace = OutputPlace;
+    size_t m_ScratchCount = 0;
+    /// The size of each pose of the block.
+    size_t m_PoseBones = 0;
+    size_t m_PoseFloats = 0;
     /// The bones that the poses hold, in the order of the skeleton: those that some clip keys, each with what the
     /// write-out needs (the root motion, last in every pose, is not among them).
     std::vector<PosedBone> m_Written;
     /// `DestroyedCount` when every bone of `m_Written` was last seen alive: while it stays so, none is looked at.
     uint64_t m_WrittenAliveAt = UINT64_MAX;
     std::vector<BoundClip> m_Clips;
-    std::vector<Pose> m_Scratch;
-    Pose m_Output;
+    /// Every pose that a frame reads or writes, back to back in one block from a line's start, in the order of a
+    /// walk: the rest, the output, the scratch poses, then each bound clip's kept pose (see the places above). Their
+    /// floats lie in a block of their own, empty where no clip animates one.
+    std::vector<BoneTransform, LineAllocator<BoneTransform>> m_PoseBlock;
+    std::vector<float> m_FloatBlock;
     std::vector<BlendLayer> m_BlendStack;
     std::vector<Channel> m_Channels;
-    /// The rest pose of the bones that the poses hold.
+    /// The rest pose of the bones that the poses hold, of which the block's first pose is a copy.
     Pose m_Rest;
 
     /// The skeleton's bone of each bone of the poses, the last being the root motion's place after the skeleton's

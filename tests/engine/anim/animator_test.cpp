@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/sampling.h"
@@ -41,6 +43,16 @@ struct TraceState : StateMachineBehaviour {
 struct UpdateTrace : StateMachineBehaviour {
     std::string Label;
     void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) override { s_Calls.push_back(Label); }
+};
+
+/// Notes each update of its state with its label, and runs what it is given to do once.
+struct Meddler : StateMachineBehaviour {
+    std::string Label;
+    std::function<void()> Once;
+    void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) override {
+        s_Calls.push_back(Label);
+        if (auto once = std::exchange(Once, nullptr)) once();
+    }
 };
 
 /// Moves the bone "arm" along x: to 1 over the clip's length.
@@ -92,6 +104,10 @@ QUOR_REGISTER(TraceState) {
 }
 
 QUOR_REGISTER(UpdateTrace) {
+    QUOR_FIELDS(Label);
+}
+
+QUOR_REGISTER(Meddler) {
     QUOR_FIELDS(Label);
 }
 
@@ -181,6 +197,39 @@ TEST_F(AnimatorTest, AnimatorsRunInTheOrderTheyWereEnabledAndOnlyWhileEnabled) {
     rigs[3].animator->SetEnabled(true);
     rigs[0].animator->SetEnabled(true);
     EXPECT_THAT(stepped(), ElementsAre("1", "3", "0"));
+}
+
+/// The frame's walk poses the animators that were in it as it began and are still enabled when their turn comes, also
+/// when a pose's callback changes the list under it, and so far that it closes its gaps.
+TEST_F(AnimatorTest, AnAnimatorThatAnotherEnablesOrDisablesInTheWalkIsPosedFromTheNextFrameOrNoMore) {
+    std::array<Rig, 6> rigs;
+    for (size_t i = 0; i < rigs.size(); ++i) {
+        auto controller = Fighter(false);
+        auto meddler = New<Meddler>();
+        meddler->Label = std::to_string(i);
+        controller->Layers[0].States[0].Behaviours.push_back(meddler);
+        rigs[i].animator->SetController(controller);
+    }
+    rigs[5].animator->SetEnabled(false);
+    const auto stepped = [&] {
+        s_Calls.clear();
+        Step();
+        return s_Calls;
+    };
+    EXPECT_THAT(stepped(), ElementsAre("0", "1", "2", "3", "4"));
+    rigs[1].animator->GetBehaviour<Meddler>()->Once = [&] {
+        rigs[3].animator->SetEnabled(false);
+        rigs[5].animator->SetEnabled(true);
+    };
+    EXPECT_THAT(stepped(), ElementsAre("0", "1", "2", "4"));
+    EXPECT_THAT(stepped(), ElementsAre("0", "1", "2", "4", "5"));
+    // Three of the six leave at once: the list closes its gaps in the middle of the walk.
+    rigs[0].animator->GetBehaviour<Meddler>()->Once = [&] {
+        for (const size_t i : {0, 1, 2}) rigs[i].animator->SetEnabled(false);
+        rigs[3].animator->SetEnabled(true);
+    };
+    EXPECT_THAT(stepped(), ElementsAre("0", "4", "5"));
+    EXPECT_THAT(stepped(), ElementsAre("4", "5", "3"));
 }
 
 /// An animator with nothing to play is left out of the frame's walk, and joins it once a graph or a controller gives
