@@ -222,6 +222,9 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     for (const TriggerEntry& own : m_TriggerInstances) own.Play(*this);
     m_Flight->LayerMask = mask;
     m_Flight->TriggersWaitForHit = waitForHit;
+    // Asked once the triggers have played (a bounce's play writes its count's limit through `Context`), while the
+    // copy's lines are still at hand: the first sweep, a frame later, would find them gone from the cache.
+    m_Flight->KnownOriginal = m_Context.OriginalProjectile();
     if (QuorDebugOptions::DrawProjectiles.IsSet()) {
         Core::DebugUtil::DrawCapsule(GetTransform()->Position(), GetTransform()->Forward(), Length(), Radius(),
                                      Color::Green, DEBUG_DRAW_DURATION);
@@ -332,9 +335,9 @@ void Projectile2::RunCollisionSweep(ShotFlight& flight) {
     const CollisionTrigger::SweepBand band = flight.SweepGaps > 0
                                                  ? CollisionTrigger::SweepBand(flight.SweepWidth, flight.SweepGaps)
                                                  : CollisionTrigger::SweepBand(flight.SweepWidth);
-    if (!CollisionTrigger::ProjectileCollisionChecks(flight.FirstFrame, m_Context, hit, flight.LayerMask, band,
-                                                     flight.SweepDepth, forward, rotation * engine::Axis::Right,
-                                                     flight.Previous, ProjectileMotion::DeltaDistance(flight)))
+    if (!CollisionTrigger::ProjectileCollisionChecks(
+            flight.FirstFrame, flight.KnownOriginal, m_Context, hit, flight.LayerMask, band, flight.SweepDepth, forward,
+            rotation * engine::Axis::Right, flight.Previous, ProjectileMotion::DeltaDistance(flight)))
         return;
     const Ref<engine::Transform>& transform = OwnTransform();
     flight.TriggerContextUsed = true;
@@ -358,6 +361,7 @@ void Projectile2::OnStop(bool kill) {
     ReleaseAddedTriggers();
     ReleaseFlightStats(false);
     m_Context.HitContext.DisposeStats();
+    m_Flight->KnownOriginal = false;
     SetDestroyed(*m_Flight, true);
     GetSceneObject()->SetActive(false);
 }

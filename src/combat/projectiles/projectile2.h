@@ -53,7 +53,11 @@ public:
     engine::Transform& StepTransform() { return m_Flight->Transform ? *m_Flight->Transform : *KeepTransform(); }
     /// The record of what an update reads and writes of the flight.
     ShotFlight& Flight() { return *m_Flight; }
-    ProjectileContext& Context() { return m_Context; }
+    /// A way to change the context: the flight no longer takes it for original without asking it.
+    ProjectileContext& Context() {
+        m_Flight->KnownOriginal = false;
+        return m_Context;
+    }
     const ::HitContext& HitContext() const { return m_Context.HitContext; }
     const Ref<CombatUnit>& Owner() const { return m_Context.HitContext.Giver(); }
     Team GetTeam() const { return m_Context.HitContext.GetTeam(); }
@@ -93,7 +97,10 @@ public:
 
     int GetTriggerCount() const;
     const TriggerEntry& GetTriggerInstance(int index) const;
-    void AddHitUnit(const CombatUnit& taker) { m_Context.HitContext.AddHitUnit(taker); }
+    void AddHitUnit(const CombatUnit& taker) {
+        m_Flight->KnownOriginal = false;
+        m_Context.HitContext.AddHitUnit(taker);
+    }
     /// The sum of the mutators' offsets for this step.
     Vector3 GetMotionMutators(float deltaT) { return m_MutatorInstances.empty() ? Vector3{0} : SumMutators(deltaT); }
     bool HasMutators() const { return !m_MutatorInstances.empty(); }

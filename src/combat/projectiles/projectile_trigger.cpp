@@ -131,14 +131,14 @@ CollisionTrigger::SweepBand::SweepBand(float width)
       Gaps(width < EPSILON ? 1 : static_cast<int>(std::ceil(width / MIN_RAYCAST_GAP))),
       Gap(width / static_cast<float>(Gaps)) {}
 
-bool CollisionTrigger::FirstCollisionChecks(const ProjectileContext& context, engine::RaycastHit& hit, int32_t mask,
-                                            const SweepBand& band, float length, Vector3 forward, Vector3 right,
-                                            Vector3 previous, float delta) {
+bool CollisionTrigger::FirstCollisionChecks(bool original, const ProjectileContext& context, engine::RaycastHit& hit,
+                                            int32_t mask, const SweepBand& band, float length, Vector3 forward,
+                                            Vector3 right, Vector3 previous, float delta) {
     const float half = length / 2;
     Vector3 origin;
     float reach;
     const Ref<CombatUnit>& giver = context.HitContext.Giver();
-    if (giver && context.OriginalProjectile()) {
+    if ((original || context.OriginalProjectile()) && giver) {
         const float back = engine::Dot(forward, giver->GetPosition() - previous);
         origin = previous + forward * back;
         reach = half - back;

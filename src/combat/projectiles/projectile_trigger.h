@@ -98,15 +98,24 @@ public:
     static bool ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context, engine::RaycastHit& hit,
                                           int32_t mask, float width, float length, Vector3 forward, Vector3 right,
                                           Vector3 previous, float delta) {
-        return ProjectileCollisionChecks(firstFrame, context, hit, mask, SweepBand(width), length, forward, right,
-                                         previous, delta);
+        return ProjectileCollisionChecks(firstFrame, false, context, hit, mask, SweepBand(width), length, forward,
+                                         right, previous, delta);
     }
-    /// Inlined: each update of every flight passes through it to the sweep.
-    [[gnu::always_inline]] static bool ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context,
+    static bool ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context, engine::RaycastHit& hit,
+                                          int32_t mask, const SweepBand& band, float length, Vector3 forward,
+                                          Vector3 right, Vector3 previous, float delta) {
+        return ProjectileCollisionChecks(firstFrame, false, context, hit, mask, band, length, forward, right, previous,
+                                         delta);
+    }
+    /// As above, where `original` tells that the context is original without asking it (false: it is asked). Inlined:
+    /// each update of every flight passes through it to the sweep.
+    [[gnu::always_inline]] static bool ProjectileCollisionChecks(bool firstFrame, bool original,
+                                                                 const ProjectileContext& context,
                                                                  engine::RaycastHit& hit, int32_t mask,
                                                                  const SweepBand& band, float length, Vector3 forward,
                                                                  Vector3 right, Vector3 previous, float delta) {
-        if (firstFrame) return FirstCollisionChecks(context, hit, mask, band, length, forward, right, previous, delta);
+        if (firstFrame)
+            return FirstCollisionChecks(original, context, hit, mask, band, length, forward, right, previous, delta);
         return RunCollisionChecks(hit, mask, forward, right, previous - forward * (length / 2), band, length + delta);
     }
     /// Parallel rays across a band `width` wide from `origin` along `forward`; the nearest hit wins, and of hits at one
@@ -124,8 +133,8 @@ protected:
 
 private:
     /// `ProjectileCollisionChecks` on a flight's first frame.
-    static bool FirstCollisionChecks(const ProjectileContext& context, engine::RaycastHit& hit, int32_t mask,
-                                     const SweepBand& band, float length, Vector3 forward, Vector3 right,
+    static bool FirstCollisionChecks(bool original, const ProjectileContext& context, engine::RaycastHit& hit,
+                                     int32_t mask, const SweepBand& band, float length, Vector3 forward, Vector3 right,
                                      Vector3 previous, float delta);
     /// Shows a ray of the sweep while projectiles are drawn.
     static void DrawRay(Vector3 start, Vector3 direction, float distance);

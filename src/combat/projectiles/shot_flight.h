@@ -53,6 +53,9 @@ struct alignas(128) ShotFlight {
     bool RotationKnown : 1 = false;
     /// `Rotation` is the one that the motion last turned the shot to.
     bool RotationIsFaced : 1 = false;
+    /// The shot's context was original (`ProjectileContext::OriginalProjectile`) as the flight was set up, and nothing
+    /// has been handed a way to change it since: a first sweep asks the record, not the context's lines.
+    bool KnownOriginal : 1 = false;
     Step StepKind = Step::Motion;
 
     // The flight.

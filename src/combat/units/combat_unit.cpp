@@ -48,10 +48,13 @@ QUOR_REGISTER(CombatUnit) {
 
 namespace {
 
-/// A collider of a unit with the unit that a walk up from it found when it was linked, and how many parents up.
+/// A collider of a unit with the unit that a walk up from it found when it was linked, and how many parents up. The
+/// unit's transform and scene object ride along, so that a look-up tells the link sound without reading the unit.
 struct ColliderLink {
     Ref<engine::Collider> Collider;
     Ref<CombatUnit> Unit;
+    const engine::Transform* UnitTransform = nullptr;
+    const engine::SceneObject* UnitObject = nullptr;
     int Steps = 0;
 };
 
@@ -109,7 +112,8 @@ void CombatUnit::LinkColliders() {
         // Linked only where the walk finds this unit, so that a link never answers otherwise than the walk.
         const int steps = StepsUp(*collider, *this);
         if (steps < 0 || KeptComponentInParent<CombatUnit>(*collider->GetSceneObject()).Get() != this) continue;
-        ColliderLinks().insert_or_assign(collider.Get(), ColliderLink{collider, this, steps});
+        ColliderLinks().insert_or_assign(
+            collider.Get(), ColliderLink{collider, this, GetTransform().Get(), GetSceneObject().Get(), steps});
     }
 }
 
@@ -127,13 +131,11 @@ Ref<CombatUnit> CombatUnit::OfCollider(const engine::Collider& collider) {
     const auto found = links.find(&collider);
     if (found == links.end()) return KeptComponentInParent<CombatUnit>(*collider.GetSceneObject());
     ColliderLink& link = found->second;
-    if (CombatUnit* unit = link.Unit ? link.Unit.Get() : nullptr) {
-        const engine::Transform* node = collider.GetTransform().Get();
-        for (int step = 0; step < link.Steps && node; ++step) node = node->Parent().Get();
-        // The walk passes over an inactive parent.
-        if (node == unit->GetTransform().Get() && (link.Steps == 0 || unit->GetSceneObject()->ActiveSelf()))
-            return link.Unit;
-    }
+    // The parents come from what the collider keeps of them for the collision world, not from a walk up them.
+    // The walk passes over an inactive parent.
+    if (link.Unit && collider.Above(link.Steps) == link.UnitTransform &&
+        (link.Steps == 0 || link.UnitObject->ActiveSelf()))
+        return link.Unit;
     // Moved since it was linked (an animation puts a transform of its own above the model when it wakes): where the
     // walk still finds the unit, the link learns the new distance.
     Ref<CombatUnit> walked = KeptComponentInParent<CombatUnit>(*collider.GetSceneObject());

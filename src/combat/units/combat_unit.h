@@ -49,7 +49,8 @@ public:
     /// The unit of what a cast met: the first among the collider's object and its active parents, as
     /// `KeptComponentInParent` finds it. A registered unit links its hit box and controller to itself, so that the many
     /// shots a frame that meet them skip the walk over every parent's components: a link holds while the collider
-    /// stands as many steps below the unit as when it was linked, and the unit's object is active.
+    /// stands as many steps below the unit as when it was linked (told from what the collision world keeps of the
+    /// collider's parents), and the unit's object is active.
     static Ref<CombatUnit> OfCollider(const engine::Collider& collider);
     void UpdateHitVis(HitInstance& hit);
     virtual void SendThreat(const Ref<ActParams>& threat) {}

@@ -22,6 +22,12 @@ int Collider::Layer() const {
     return GetSceneObject()->Layer();
 }
 
+const Transform* Collider::Above(int steps) const {
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    return world.Above(*this, steps);
+}
+
 bool Collider::IsInWorld() const {
     auto& world = PhysicsWorld::Get();
     world.Sync();

@@ -47,6 +47,10 @@ public:
     bool IsInWorld() const;
     /// The world box around it; empty while it is not in the world.
     Bounds GetBounds() const;
+    /// The transform `steps` parents above its own (its own at 0), null past the root. While it is enabled, from what
+    /// the collision world keeps of its parents, brought up to date as for a query: a collider that a query has just
+    /// met answers without a walk up them.
+    const Transform* Above(int steps) const;
     /// The world position of its centre.
     virtual Vector3 WorldCenter() const;
     /// Its orientation in the world.

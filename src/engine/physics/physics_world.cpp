@@ -168,21 +168,24 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object) {
     return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
 }
 
+void PhysicsWorld::KeepChain(const Collider& collider) {
+    // A change of any parent above gives the transform a new pose stamp, which the sync before the query took.
+    if (collider.m_ChainStamp == collider.m_SyncedStamp) return;
+    int length = 0;
+    for (const Transform* at = collider.GetSceneObject()->GetTransform().Get(); at; at = at->Parent().Get()) {
+        if (length == Collider::KeptChain) {
+            length = -1;
+            break;
+        }
+        collider.m_Chain[length++] = at;
+    }
+    collider.m_ChainLength = length;
+    collider.m_ChainStamp = collider.m_SyncedStamp;
+}
+
 bool PhysicsWorld::IsWithin(const Collider& collider, const Transform* top) {
     if (!top) return false;
-    // A change of any parent above gives the transform a new pose stamp, which the sync before the query took.
-    if (collider.m_ChainStamp != collider.m_SyncedStamp) {
-        int length = 0;
-        for (const Transform* at = collider.GetSceneObject()->GetTransform().Get(); at; at = at->Parent().Get()) {
-            if (length == Collider::KeptChain) {
-                length = -1;
-                break;
-            }
-            collider.m_Chain[length++] = at;
-        }
-        collider.m_ChainLength = length;
-        collider.m_ChainStamp = collider.m_SyncedStamp;
-    }
+    KeepChain(collider);
     if (collider.m_ChainLength < 0) {
         for (const Transform* at = collider.GetSceneObject()->GetTransform().Get(); at; at = at->Parent().Get()) {
             if (at == top) return true;
@@ -193,6 +196,19 @@ bool PhysicsWorld::IsWithin(const Collider& collider, const Transform* top) {
         if (collider.m_Chain[i] == top) return true;
     }
     return false;
+}
+
+const Transform* PhysicsWorld::Above(const Collider& collider, int steps) {
+    if (steps < 0) return nullptr;
+    if (collider.m_Body >= 0) {
+        KeepChain(collider);
+        if (steps < collider.m_ChainLength) return collider.m_Chain[steps];
+        // A whole chain that is shorter ends at the root.
+        if (collider.m_ChainLength >= 0) return nullptr;
+    }
+    const Transform* at = collider.GetSceneObject()->GetTransform().Get();
+    for (int step = 0; step < steps && at; ++step) at = at->Parent().Get();
+    return at;
 }
 
 // The layer rides in the object's second user index, and as a bit in its broadphase proxy's filter group, so that

@@ -91,6 +91,9 @@ public:
     /// Whether the collider's transform is `top` or lies below it; for a collider in the world, after a `Sync`, and
     /// the same as a walk up from its transform.
     static bool IsWithin(const Collider& collider, const Transform* top);
+    /// The transform `steps` parents above the collider's (its own at 0), null past the root: as of the last `Sync`
+    /// for an enabled collider, read from what the collider keeps of its parents; a walk up for another.
+    static const Transform* Above(const Collider& collider, int steps);
     /// The layer of a collider's object as of the last `Sync`, read without reaching the collider.
     static int LayerOf(const btCollisionObject& object);
     /// The filter group of a broadphase proxy on that layer.
@@ -111,6 +114,8 @@ private:
 
     PhysicsWorld();
     static PhysicsWorld& Make();
+    /// Takes the collider's chain of parents afresh when its transform has a new pose stamp since it was taken.
+    static void KeepChain(const Collider& collider);
     Body& BodyOf(const Collider& collider);
     /// Walks every body: the layers of scene objects have changed.
     void SyncAll();

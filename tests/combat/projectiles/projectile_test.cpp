@@ -183,6 +183,21 @@ TEST_F(ProjectileTest, OnItsFirstFrameAShotSweepsFromItsGiver) {
     Step();
     EXPECT_FALSE(later->IsDestroyed());
     EXPECT_FLOAT_EQ(BruteHealth(), 25);
+
+    // Nor does one that was fired untouched and then pierced or hit before its first sweep; a shot fired again after
+    // that starts afresh.
+    const Ref<Projectile2> pierced = Shoot(Arrow(), {3.6f, 1, 2}, {1, 0, 0});
+    ++pierced->Context().PierceCount;
+    const Ref<Projectile2> struck = Shoot(Arrow(), {3.6f, 1, 2}, {1, 0, 0});
+    struck->AddHitUnit(*m_Hero);
+    Step();
+    EXPECT_FALSE(pierced->IsDestroyed());
+    EXPECT_FALSE(struck->IsDestroyed());
+    EXPECT_FLOAT_EQ(BruteHealth(), 25);
+    const Ref<Projectile2> again = Shoot(Arrow(), {3.6f, 1, 2}, {1, 0, 0});
+    Step();
+    EXPECT_TRUE(again->IsDestroyed());
+    EXPECT_FLOAT_EQ(BruteHealth(), 10);
 }
 
 TEST_F(ProjectileTest, TakingARoomDownKillsEveryFlight) {

@@ -302,6 +302,48 @@ TEST_F(RaycastTest, AFilterPassesOverWhatLiesBelowTheIgnoredObjectAsTheParentsCh
     check("a loose box moved below");
 }
 
+TEST_F(RaycastTest, AColliderNamesTheTransformsAboveItAsAWalkUpDoesAsTheParentsChange) {
+    // Boxes under chains of parents, some deeper than a collider keeps, one switched off: each step up is checked
+    // against a walk after every change of the tree, with no query between the change and the question.
+    const auto top = Place("Top", {0, 0, 0});
+    std::vector<Ref<engine::BoxCollider>> boxes;
+    for (int depth : {0, 2, 5, 8}) {
+        Ref<engine::Transform> parent = top->GetTransform();
+        for (int i = 0; i < depth; ++i) {
+            const auto link = Place("Link", {0, 0, 0});
+            link->GetTransform()->SetParent(parent);
+            parent = link->GetTransform();
+        }
+        const auto box = Box("Box", {0, 0, 0}, {1, 1, 1});
+        box->GetTransform()->SetParent(parent);
+        boxes.push_back(box);
+    }
+    boxes.push_back(Box("Loose", {0, 0, 0}, {1, 1, 1}));
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const auto& box : boxes) {
+            const engine::Transform* walked = box->GetTransform().Get();
+            for (int steps = 0; steps < 12; ++steps) {
+                EXPECT_EQ(box->Above(steps), walked) << steps << " up from " << box->Name();
+                if (walked) walked = walked->Parent().Get();
+            }
+            EXPECT_EQ(box->Above(-1), nullptr);
+        }
+    };
+    RaycastHit hit;
+    Raycast({0, 5, 0}, {0, -1, 0}, 10, QueryFilter{.LayerMask = -1}, hit);
+    check("as built");
+    boxes[3]->GetTransform()->SetParent(boxes[1]->GetTransform());
+    check("a deep box moved up under a shallow one");
+    boxes[1]->GetTransform()->Parent()->SetParent(nullptr);
+    check("a branch cut loose");
+    boxes[2]->SetEnabled(false);
+    boxes[2]->GetTransform()->SetParent(top->GetTransform());
+    check("a box switched off and moved");
+    top->GetTransform()->SetParent(boxes[4]->GetTransform());
+    check("the top put under a box");
+}
+
 TEST_F(RaycastTest, ADegenerateShapeIsRefusedOnceAndMissed) {
     const auto flat = Box("Flat", {0, 0, 5}, {2, 0, 2});
     RaycastHit hit;
