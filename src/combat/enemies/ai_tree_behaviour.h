@@ -124,6 +124,9 @@ public:
     void SendThreat(const Ref<ActParams>& threat) override;
     /// Whether the unit's target changed.
     bool UpdateTarget();
+    /// Without requests, and with its main targeting as its current one: its AI update is then its processor's and
+    /// its main targeting's alone, and stays so, as `UpdateTarget` makes no other targeting current.
+    bool UpdatesByMainAlone() const { return m_Requests.empty() && m_CurrentTargeting == m_MainTargeting; }
 
 private:
     /// The unit that `GetTarget` gives, read without taking a reference to it.

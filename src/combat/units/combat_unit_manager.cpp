@@ -1,6 +1,8 @@
 #include "combat/units/combat_unit_manager.h"
 
+#include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/processes/processor.h"
 #include "combat/space/unit_query.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
@@ -43,7 +45,9 @@ void NewUnitQueue::UpdateQueue(bool lateUpdate) {
     m_NewUnits.erase(m_NewUnits.begin(), m_NewUnits.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-CombatUnitManager::CombatUnitManager() : m_Query(std::make_unique<UnitQuery>(m_UnitList)) {}
+CombatUnitManager::CombatUnitManager() : m_Query(std::make_unique<UnitQuery>(m_UnitList)) {
+    m_AIRecords.reserve(m_UnitList.capacity());
+}
 
 CombatUnitManager::~CombatUnitManager() = default;
 
@@ -158,12 +162,51 @@ void CombatUnitManager::Update() {
     if (!m_UpdateEnabled) return;
     BaseTargetingBehaviour::ReplenishTokens();
     AdvanceUpdateIndex();
+    KeepAIRecords();
     const int count = static_cast<int>(m_UnitList.size());
     for (int k = 0; k < count; ++k) {
-        const Ref<CombatUnit> unit = m_UnitList[static_cast<size_t>((m_UpdateIndex + k) % count)];
-        if (unit) unit->UpdateAI();
+        const size_t slot = static_cast<size_t>((m_UpdateIndex + k) % count);
+        const Ref<CombatUnit> unit = m_UnitList[slot];
+        if (unit) UpdateAI(slot, unit);
     }
     UpdateNewUnits();
+}
+
+void CombatUnitManager::KeepAIRecords() {
+    if (m_AIStamp == ListStamp() && m_AIRecords.size() == m_UnitList.size()) return;
+    m_AIStamp = ListStamp();
+    m_AIRecords.resize(m_UnitList.size());
+    for (size_t slot = 0; slot < m_UnitList.size(); ++slot) {
+        AIRecord& record = m_AIRecords[slot];
+        record = {};
+        const Ref<CombatUnit>& unit = m_UnitList[slot];
+        if (!unit) continue;
+        record.Unit = unit.Get();
+        record.Processor = unit->Processor();
+        record.Health = unit->GetHealth();
+        record.Main = unit->GetTargeting();
+        record.Simulated = dynamic_cast<const SimulatedUnit*>(unit.Get()) != nullptr;
+        record.MainAlone = record.Simulated && static_cast<const SimulatedUnit&>(*unit).UpdatesByMainAlone();
+    }
+}
+
+void CombatUnitManager::UpdateAI(size_t slot, const Ref<CombatUnit>& unit) {
+    // A slot emptied and filled again during the pass is not the unit its record was made for.
+    AIRecord* record = slot < m_AIRecords.size() && m_AIRecords[slot].Unit == unit.Get() ? &m_AIRecords[slot] : nullptr;
+    if (!record || !record->MainAlone) {
+        unit->UpdateAI();
+        // A simulated unit settles on its main targeting at its first update, and keeps it.
+        if (record && record->Simulated)
+            record->MainAlone = static_cast<const SimulatedUnit&>(*unit).UpdatesByMainAlone();
+        return;
+    }
+    // As `SimulatedUnit::UpdateAI` does for such a unit.
+    record->Processor->Update();
+    if (record->Health && record->Health->IsDead()) {
+        if (record->Main) record->Main->ClearTarget();
+    } else if (record->Main) {
+        record->Main->UpdateTarget();
+    }
 }
 
 void CombatUnitManager::AdvanceUpdateIndex() {

@@ -8,6 +8,9 @@
 
 class BundleUnitHandle;
 class CombatUnit;
+class HealthBehaviour;
+class Processor;
+class TargetingBehaviour;
 class UnitQuery;
 
 /// Holds the units spawned during a frame until they join the registry.
@@ -73,6 +76,26 @@ private:
     void OnDestroy() override;
     void Update() override;
     void AdvanceUpdateIndex();
+    /// One unit's AI update, from its record where the record may stand for it.
+    void UpdateAI(size_t slot, const Ref<CombatUnit>& unit);
+    void KeepAIRecords();
+
+    /// What the AI pass reads of each unit, one line a slot in the list's order, so that the pass walks these
+    /// instead of three lines of each unit. A unit's parts are found once at its registration and never change, so
+    /// the records are made again only when the list changes.
+    struct alignas(64) AIRecord {
+        const CombatUnit* Unit = nullptr;
+        Weak<::Processor> Processor;
+        Weak<HealthBehaviour> Health;
+        Weak<TargetingBehaviour> Main;
+        bool Simulated = false;
+        /// A simulated unit without requests whose current targeting is its main one: its update is its
+        /// processor's, then its main targeting's alone, and it stays so.
+        bool MainAlone = false;
+    };
+    static_assert(sizeof(AIRecord) == 64);
+    std::vector<AIRecord> m_AIRecords;
+    uint64_t m_AIStamp = 0;
 
     std::unique_ptr<UnitQuery> m_Query;
     Ref<CombatUnit> m_MainPlayer;

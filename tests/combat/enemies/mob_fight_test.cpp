@@ -156,4 +156,25 @@ TEST_F(MobFightTest, AGnasherWithTheHeroBehindItTurnsAboutInHalfASecondAsItSetsO
     EXPECT_GE(movingFrames * FrameSeconds, 0.45f) << "a turn about takes half a second";
 }
 
+TEST_F(MobFightTest, TheRegistrysPassGivesAMobItsTargetAndTakesItAwayWhenItDies) {
+    const Ref<CombatUnit> hero = SpawnHero({0, 0, -6});
+    const Ref<CombatUnit> gnasher = SpawnMob("Gnasher", {1, 0, 5});
+    const Ref<CombatUnit> spitter = SpawnMob("Spitter", {-2, 0, 5});
+    ASSERT_TRUE(hero && gnasher && spitter);
+    ASSERT_TRUE(StepUntil([&] { return gnasher->GetTarget() == hero && spitter->GetTarget() == hero; }, 3));
+    // A unit that joins during the fight fills the slot that one which left emptied, and is updated as itself.
+    const int spitterID = spitter->GetID();
+    spitter->DestroyImmediate();
+    const Ref<CombatUnit> second = SpawnMob("Gnasher", {2, 0, 4});
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(m_Units->GetUnit(spitterID, true));
+    ASSERT_TRUE(StepUntil([&] { return second->GetTarget() == hero; }, 3));
+    float change = 0;
+    gnasher->GetHealth()->HealthChanged(-1.0e6f, true, change, nullptr);
+    ASSERT_TRUE(gnasher->GetHealth()->IsDead());
+    Step();
+    EXPECT_FALSE(gnasher->GetTarget()) << "a dead mob targets nobody";
+    EXPECT_EQ(second->GetTarget(), hero) << "the living keep theirs";
+}
+
 } // namespace
