@@ -49,6 +49,19 @@ protected:
         return object;
     }
 
+    /// A unit box at the origin, below a chain of that many links under `top`.
+    static Ref<engine::BoxCollider> BoxBelow(const Ref<engine::SceneObject>& top, int depth) {
+        Ref<engine::Transform> parent = top->GetTransform();
+        for (int i = 0; i < depth; ++i) {
+            const auto link = Place("Link", {0, 0, 0});
+            link->GetTransform()->SetParent(parent);
+            parent = link->GetTransform();
+        }
+        const auto box = Box("Box", {0, 0, 0}, {1, 1, 1});
+        box->GetTransform()->SetParent(parent);
+        return box;
+    }
+
     static Vector3 PositionOf(const Ref<engine::CharacterController>& controller) {
         return controller->GetTransform()->Position();
     }

@@ -259,21 +259,9 @@ TEST_F(RaycastTest, AFilterPassesOverWhatLiesBelowTheIgnoredObjectAsTheParentsCh
     const auto ignored = Place("Ignored", {0, 0, 0});
     const auto other = Place("Other", {0, 0, 0});
     std::vector<Ref<engine::BoxCollider>> boxes;
-    const auto chain = [&](const Ref<engine::SceneObject>& top, int depth) {
-        Ref<engine::Transform> parent = top->GetTransform();
-        for (int i = 0; i < depth; ++i) {
-            const auto link = Place("Link", {0, 0, 0});
-            link->GetTransform()->SetParent(parent);
-            parent = link->GetTransform();
-        }
-        const auto box = Box("Box", {0, 0, 0}, {1, 1, 1});
-        box->GetTransform()->SetParent(parent);
-        boxes.push_back(box);
-        return box;
-    };
     for (int depth : {0, 1, 4, 5, 9}) {
-        chain(ignored, depth);
-        chain(other, depth);
+        boxes.push_back(BoxBelow(ignored, depth));
+        boxes.push_back(BoxBelow(other, depth));
     }
     const auto loose = Box("Loose", {0, 0, 0}, {1, 1, 1});
     boxes.push_back(loose);
@@ -307,17 +295,7 @@ TEST_F(RaycastTest, AColliderNamesTheTransformsAboveItAsAWalkUpDoesAsTheParentsC
     // against a walk after every change of the tree, with no query between the change and the question.
     const auto top = Place("Top", {0, 0, 0});
     std::vector<Ref<engine::BoxCollider>> boxes;
-    for (int depth : {0, 2, 5, 8}) {
-        Ref<engine::Transform> parent = top->GetTransform();
-        for (int i = 0; i < depth; ++i) {
-            const auto link = Place("Link", {0, 0, 0});
-            link->GetTransform()->SetParent(parent);
-            parent = link->GetTransform();
-        }
-        const auto box = Box("Box", {0, 0, 0}, {1, 1, 1});
-        box->GetTransform()->SetParent(parent);
-        boxes.push_back(box);
-    }
+    for (int depth : {0, 2, 5, 8}) boxes.push_back(BoxBelow(top, depth));
     boxes.push_back(Box("Loose", {0, 0, 0}, {1, 1, 1}));
     const auto check = [&](const char* step) {
         SCOPED_TRACE(step);
