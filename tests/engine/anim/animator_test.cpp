@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/sampling.h"
@@ -111,7 +113,28 @@ QUOR_REGISTER(Meddler) {
     QUOR_FIELDS(Label);
 }
 
-class AnimatorTest : public EngineTest {};
+class AnimatorTest : public EngineTest {
+protected:
+    /// Gives each rig an untraced fighter whose Idle notes its updates through a `Noting` labelled with the rig's
+    /// place.
+    template <class Noting, size_t N>
+    static void LabelEach(std::array<Rig, N>& rigs) {
+        for (size_t i = 0; i < rigs.size(); ++i) {
+            auto controller = Fighter(false);
+            auto noting = New<Noting>();
+            noting->Label = std::to_string(i);
+            controller->Layers[0].States[0].Behaviours.push_back(noting);
+            rigs[i].animator->SetController(controller);
+        }
+    }
+
+    /// What one frame noted.
+    static std::vector<std::string> Stepped() {
+        s_Calls.clear();
+        Step();
+        return s_Calls;
+    }
+};
 
 TEST_F(AnimatorTest, TakesATransitionOnATriggerAndAnotherOnExitTime) {
     Rig rig;
@@ -173,63 +196,41 @@ TEST_F(AnimatorTest, AnUnknownParameterIsLoggedOnce) {
 
 TEST_F(AnimatorTest, AnimatorsRunInTheOrderTheyWereEnabledAndOnlyWhileEnabled) {
     std::array<Rig, 4> rigs;
-    for (size_t i = 0; i < rigs.size(); ++i) {
-        auto controller = Fighter(false);
-        auto trace = New<UpdateTrace>();
-        trace->Label = std::to_string(i);
-        controller->Layers[0].States[0].Behaviours.push_back(trace);
-        rigs[i].animator->SetController(controller);
-    }
-    const auto stepped = [&] {
-        s_Calls.clear();
-        Step();
-        return s_Calls;
-    };
-    stepped();
-    EXPECT_THAT(stepped(), ElementsAre("0", "1", "2", "3"));
+    LabelEach<UpdateTrace>(rigs);
+    Stepped();
+    EXPECT_THAT(Stepped(), ElementsAre("0", "1", "2", "3"));
     rigs[1].animator->SetEnabled(false);
-    EXPECT_THAT(stepped(), ElementsAre("0", "2", "3"));
+    EXPECT_THAT(Stepped(), ElementsAre("0", "2", "3"));
     rigs[1].animator->SetEnabled(true);
-    EXPECT_THAT(stepped(), ElementsAre("0", "2", "3", "1")) << "one enabled again comes last";
+    EXPECT_THAT(Stepped(), ElementsAre("0", "2", "3", "1")) << "one enabled again comes last";
     // Most of them leave, so the list closes its gaps.
     for (const size_t i : {0, 2, 3}) rigs[i].animator->SetEnabled(false);
-    EXPECT_THAT(stepped(), ElementsAre("1"));
+    EXPECT_THAT(Stepped(), ElementsAre("1"));
     rigs[3].animator->SetEnabled(true);
     rigs[0].animator->SetEnabled(true);
-    EXPECT_THAT(stepped(), ElementsAre("1", "3", "0"));
+    EXPECT_THAT(Stepped(), ElementsAre("1", "3", "0"));
 }
 
 /// The frame's walk poses the animators that were in it as it began and are still enabled when their turn comes, also
 /// when a pose's callback changes the list under it, and so far that it closes its gaps.
 TEST_F(AnimatorTest, AnAnimatorThatAnotherEnablesOrDisablesInTheWalkIsPosedFromTheNextFrameOrNoMore) {
     std::array<Rig, 6> rigs;
-    for (size_t i = 0; i < rigs.size(); ++i) {
-        auto controller = Fighter(false);
-        auto meddler = New<Meddler>();
-        meddler->Label = std::to_string(i);
-        controller->Layers[0].States[0].Behaviours.push_back(meddler);
-        rigs[i].animator->SetController(controller);
-    }
+    LabelEach<Meddler>(rigs);
     rigs[5].animator->SetEnabled(false);
-    const auto stepped = [&] {
-        s_Calls.clear();
-        Step();
-        return s_Calls;
-    };
-    EXPECT_THAT(stepped(), ElementsAre("0", "1", "2", "3", "4"));
+    EXPECT_THAT(Stepped(), ElementsAre("0", "1", "2", "3", "4"));
     rigs[1].animator->GetBehaviour<Meddler>()->Once = [&] {
         rigs[3].animator->SetEnabled(false);
         rigs[5].animator->SetEnabled(true);
     };
-    EXPECT_THAT(stepped(), ElementsAre("0", "1", "2", "4"));
-    EXPECT_THAT(stepped(), ElementsAre("0", "1", "2", "4", "5"));
+    EXPECT_THAT(Stepped(), ElementsAre("0", "1", "2", "4"));
+    EXPECT_THAT(Stepped(), ElementsAre("0", "1", "2", "4", "5"));
     // Three of the six leave at once: the list closes its gaps in the middle of the walk.
     rigs[0].animator->GetBehaviour<Meddler>()->Once = [&] {
         for (const size_t i : {0, 1, 2}) rigs[i].animator->SetEnabled(false);
         rigs[3].animator->SetEnabled(true);
     };
-    EXPECT_THAT(stepped(), ElementsAre("0", "4", "5"));
-    EXPECT_THAT(stepped(), ElementsAre("4", "5", "3"));
+    EXPECT_THAT(Stepped(), ElementsAre("0", "4", "5"));
+    EXPECT_THAT(Stepped(), ElementsAre("4", "5", "3"));
 }
 
 /// An animator with nothing to play is left out of the frame's walk, and joins it once a graph or a controller gives
