@@ -99,40 +99,12 @@ float PerlinNoise(float x, float y) {
     return glm::perlin(Vector2(x, y)) * 0.5f + 0.5f;
 }
 
-float Distance(Vector2 a, Vector2 b) {
-    return Magnitude(a - b);
-}
-
-float Distance(Vector3 a, Vector3 b) {
-    return Magnitude(a - b);
-}
-
 bool Approximately(Vector2 a, Vector2 b) {
     return SqrMagnitude(a - b) < Tiny * Tiny;
 }
 
 bool Approximately(Vector3 a, Vector3 b) {
     return SqrMagnitude(a - b) < Tiny * Tiny;
-}
-
-Vector2 Lerp(Vector2 from, Vector2 to, float t) {
-    return LerpUnclamped(from, to, Clamp01(t));
-}
-
-Vector3 Lerp(Vector3 from, Vector3 to, float t) {
-    return LerpUnclamped(from, to, Clamp01(t));
-}
-
-Vector4 Lerp(Vector4 from, Vector4 to, float t) {
-    return from + (to - from) * Clamp01(t);
-}
-
-Vector2 LerpUnclamped(Vector2 from, Vector2 to, float t) {
-    return from + (to - from) * t;
-}
-
-Vector3 LerpUnclamped(Vector3 from, Vector3 to, float t) {
-    return from + (to - from) * t;
 }
 
 Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistance) {
@@ -234,14 +206,6 @@ Quaternion FromToRotation(Vector3 from, Vector3 to) {
     return Normalized(Quaternion(1 + cosine, Cross(from, to)));
 }
 
-Quaternion Inverse(Quaternion rotation) {
-    return glm::conjugate(rotation);
-}
-
-Quaternion Normalized(Quaternion rotation) {
-    return glm::normalize(rotation);
-}
-
 Quaternion Lerp(Quaternion from, Quaternion to, float t) {
     t = Clamp01(t);
     return Normalized(from * (1 - t) + to * (glm::dot(from, to) < 0 ? -t : t));
@@ -259,22 +223,6 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
 float Angle(Quaternion a, Quaternion b) {
     const Quaternion turn = Inverse(a) * b;
     return 2 * std::atan2(Magnitude(Vector3(turn.x, turn.y, turn.z)), std::abs(turn.w)) * Rad2Deg;
-}
-
-Matrix4 TRS(Vector3 translation, Quaternion rotation, Vector3 scale) {
-    Matrix4 matrix = glm::mat4_cast(rotation);
-    for (int axis = 0; axis < 3; ++axis) matrix[axis] *= scale[axis];
-    matrix[3] = Vector4(translation, 1);
-    return matrix;
-}
-
-Vector3 MultiplyPoint(const Matrix4& matrix, Vector3 point) {
-    const Vector4 result = matrix * Vector4(point, 1);
-    return result.w == 0 ? Vector3() : Vector3(result) / result.w;
-}
-
-Vector3 MultiplyVector(const Matrix4& matrix, Vector3 vector) {
-    return Vector3(matrix * Vector4(vector, 0));
 }
 
 bool Rect::Contains(Vector2 point) const {

@@ -93,8 +93,12 @@ inline float Magnitude(Vector2 v) {
 inline float Magnitude(Vector3 v) {
     return std::sqrt(Dot(v, v));
 }
-float Distance(Vector2 a, Vector2 b);
-float Distance(Vector3 a, Vector3 b);
+inline float Distance(Vector2 a, Vector2 b) {
+    return Magnitude(a - b);
+}
+inline float Distance(Vector3 a, Vector3 b) {
+    return Magnitude(a - b);
+}
 inline Vector3 Cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -110,11 +114,21 @@ inline Vector3 Normalized(Vector3 v) {
 /// Closer than 0.00001.
 bool Approximately(Vector2 a, Vector2 b);
 bool Approximately(Vector3 a, Vector3 b);
-Vector2 Lerp(Vector2 from, Vector2 to, float t);
-Vector3 Lerp(Vector3 from, Vector3 to, float t);
-Vector4 Lerp(Vector4 from, Vector4 to, float t);
-Vector2 LerpUnclamped(Vector2 from, Vector2 to, float t);
-Vector3 LerpUnclamped(Vector3 from, Vector3 to, float t);
+inline Vector2 LerpUnclamped(Vector2 from, Vector2 to, float t) {
+    return from + (to - from) * t;
+}
+inline Vector3 LerpUnclamped(Vector3 from, Vector3 to, float t) {
+    return from + (to - from) * t;
+}
+inline Vector2 Lerp(Vector2 from, Vector2 to, float t) {
+    return LerpUnclamped(from, to, Clamp01(t));
+}
+inline Vector3 Lerp(Vector3 from, Vector3 to, float t) {
+    return LerpUnclamped(from, to, Clamp01(t));
+}
+inline Vector4 Lerp(Vector4 from, Vector4 to, float t) {
+    return from + (to - from) * Clamp01(t);
+}
 Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistance);
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance);
 Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime, float maxSpeed,
@@ -145,18 +159,32 @@ Quaternion AngleAxis(float degrees, Vector3 axis);
 /// Turns z to `forward`; identity for a zero direction.
 Quaternion LookRotation(Vector3 forward, Vector3 up = Axis::Up);
 Quaternion FromToRotation(Vector3 from, Vector3 to);
-Quaternion Inverse(Quaternion rotation);
-Quaternion Normalized(Quaternion rotation);
+inline Quaternion Inverse(Quaternion rotation) {
+    return glm::conjugate(rotation);
+}
+inline Quaternion Normalized(Quaternion rotation) {
+    return glm::normalize(rotation);
+}
 Quaternion Lerp(Quaternion from, Quaternion to, float t);
 Quaternion Slerp(Quaternion from, Quaternion to, float t);
 Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
 float Angle(Quaternion a, Quaternion b);
 
 /// Scales, then rotates, then translates.
-Matrix4 TRS(Vector3 translation, Quaternion rotation, Vector3 scale);
+inline Matrix4 TRS(Vector3 translation, Quaternion rotation, Vector3 scale) {
+    Matrix4 matrix = glm::mat4_cast(rotation);
+    for (int axis = 0; axis < 3; ++axis) matrix[axis] *= scale[axis];
+    matrix[3] = Vector4(translation, 1);
+    return matrix;
+}
 /// Includes the perspective divide.
-Vector3 MultiplyPoint(const Matrix4& matrix, Vector3 point);
-Vector3 MultiplyVector(const Matrix4& matrix, Vector3 vector);
+inline Vector3 MultiplyPoint(const Matrix4& matrix, Vector3 point) {
+    const Vector4 result = matrix * Vector4(point, 1);
+    return result.w == 0 ? Vector3() : Vector3(result) / result.w;
+}
+inline Vector3 MultiplyVector(const Matrix4& matrix, Vector3 vector) {
+    return Vector3(matrix * Vector4(vector, 0));
+}
 
 /// A rectangle given by its lowest corner and its size.
 struct Rect {
