@@ -19,7 +19,7 @@ namespace engine {
 
 namespace {
 
-using BoundsFunction = bool (*)(const Renderer&, const Transform&, Bounds&);
+using BoundsFunction = bool (*)(const Renderer&, const Transform&, BoxLanes&);
 
 /// What the visibility test reads of each enabled renderer, kept side by side: its layer, its flags, its transform and
 /// the way to its bounds. The walk then visits no scene object to learn a layer, no lifetime to learn that a renderer
@@ -145,15 +145,27 @@ void Renderer::LeaveWalk() {
 }
 
 Renderer::WalkBounds Renderer::BoundsForWalk() const {
-    return {[](const Renderer& renderer, const Transform&, Bounds& bounds) { return renderer.TryGetBounds(bounds); },
+    return {[](const Renderer& renderer, const Transform&, BoxLanes& box) {
+                Bounds bounds;
+                if (!renderer.TryGetBounds(bounds)) return false;
+                box = BoxLanes::Of(bounds);
+                return true;
+            },
             this};
+}
+
+bool MeshRenderer::TryGetBounds(Bounds& bounds) const {
+    BoxLanes box;
+    if (!KeptMeshBounds(m_Mesh, Place(), m_Kept, box)) return false;
+    bounds = box.ToBounds();
+    return true;
 }
 
 Renderer::WalkBounds MeshRenderer::BoundsForWalk() const {
     static_assert(offsetof(MeshRenderer, m_Kept) + sizeof(KeptMeshBox) - InlineLineStart() <= 64);
-    return {[](const Renderer& renderer, const Transform& place, Bounds& bounds) {
+    return {[](const Renderer& renderer, const Transform& place, BoxLanes& box) {
                 const auto& meshRenderer = static_cast<const MeshRenderer&>(renderer);
-                return KeptMeshBounds(meshRenderer.m_Mesh, place, meshRenderer.m_Kept, bounds);
+                return KeptMeshBounds(meshRenderer.m_Mesh, place, meshRenderer.m_Kept, box);
             },
             &m_Mesh};
 }
@@ -197,18 +209,21 @@ bool Renderer::TryGetBounds(Bounds& bounds) const {
 }
 
 bool Renderer::MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const {
-    return MeshBounds(mesh, Place(), bounds);
-}
-
-bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, Bounds& bounds) {
-    if (!mesh || mesh->VertexCount() == 0) return false;
-    // Most renderers whose bounds are asked for each frame move each frame (shots, mobs), and their kept matrices
-    // would be out of date: the product, which is the same, spares the reads and writes of keeping them.
-    bounds = TransformBounds(place.MatrixFromParents(), mesh->GetBounds());
+    BoxLanes box;
+    if (!MeshBounds(mesh, Place(), box)) return false;
+    bounds = box.ToBounds();
     return true;
 }
 
-bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, KeptMeshBox& kept, Bounds& bounds) {
+bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, BoxLanes& box) {
+    if (!mesh || mesh->VertexCount() == 0) return false;
+    // Most renderers whose bounds are asked for each frame move each frame (shots, mobs), and their kept matrices
+    // would be out of date: the product, which is the same, spares the reads and writes of keeping them.
+    box = PlaceBox(place.MatrixFromParents(), mesh->GetBounds());
+    return true;
+}
+
+bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, KeptMeshBox& kept, BoxLanes& box) {
     if (!mesh || mesh->VertexCount() == 0) return false;
     // The chain's stamp rises with any change of its poses or links, and a mesh's edition with any change of its
     // geometry (no two meshes share one), so the same pair means the same box. The stamp is a walk over the chain's
@@ -216,11 +231,11 @@ bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, Kep
     const uint64_t stamp = place.PoseStamp();
     const uint64_t edition = mesh->Edition();
     if (stamp != kept.Stamp || edition != kept.Edition) {
-        kept.World = TransformBounds(place.MatrixFromParents(), mesh->GetBounds());
+        kept.World = PlaceBox(place.MatrixFromParents(), mesh->GetBounds());
         kept.Stamp = stamp;
         kept.Edition = edition;
     }
-    bounds = kept.World;
+    box = kept.World;
     return true;
 }
 
@@ -335,10 +350,12 @@ void Renderer::UpdateVisibility() {
         const int layer = entry.Layer;
         const bool layerSeen = (seenLayers >> (layer & 31) & 1u) != 0;
         const auto seen = [&] {
-            Bounds bounds;
-            return getBounds(*renderer, *place, bounds) && std::ranges::any_of(views, [&](const auto& view) {
-                       return view.second->Sees(layer) && view.first.Overlaps(bounds);
-                   });
+            BoxLanes box;
+            if (!getBounds(*renderer, *place, box)) return false;
+            for (const auto& [view, camera] : views) {
+                if (camera->Sees(layer) && view.Overlaps(box)) return true;
+            }
+            return false;
         };
         bool visible = layerSeen && seen();
         if (visible && loose) {
