@@ -213,8 +213,8 @@ bool ParticleSystem::WaitingBounds(const Transform& place, BoxLanes& box, const 
         return false;
     }
     float scale = 1;
-    const BoxLanes centres = world ? BoxLanes::FromMinMax(Lanes(low), Lanes(high))
-                                   : renderer.ToWorld(place, Bounds::FromMinMax(low, high), scale);
+    const BoxLanes reached = BoxLanes::FromMinMax(Lanes(low), Lanes(high));
+    const BoxLanes centres = world ? reached : renderer.ToWorld(place, reached, scale);
     box = ParticleSystemRenderer::Widened(centres, size * renderer.SizeScale * scale);
     return true;
 }

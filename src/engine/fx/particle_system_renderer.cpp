@@ -90,14 +90,14 @@ bool ParticleSystemRenderer::BoundsAt(const Transform& place, BoxLanes& box) con
     // corners whichever way it turns; in local space the box turns with the system, and holds them still.
     const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
     float scale = SizeScale;
+    const BoxLanes centres = BoxLanes::FromMinMax(Lanes(system->m_BoxLow), Lanes(system->m_BoxHigh));
     if (local) {
         float scaleX = 1;
-        const BoxLanes centres = ToWorld(place, Bounds::FromMinMax(system->m_BoxLow, system->m_BoxHigh), scaleX);
+        const BoxLanes placed = ToWorld(place, centres, scaleX);
         scale *= scaleX;
-        box = Widened(centres, system->m_BoxSize * scale);
+        box = Widened(placed, system->m_BoxSize * scale);
     } else {
-        box =
-            Widened(BoxLanes::FromMinMax(Lanes(system->m_BoxLow), Lanes(system->m_BoxHigh)), system->m_BoxSize * scale);
+        box = Widened(centres, system->m_BoxSize * scale);
     }
     return true;
 }
@@ -113,14 +113,12 @@ const ParticleSystemRenderer::KeptPose& ParticleSystemRenderer::PoseAt(const Tra
     return m_Pose;
 }
 
-BoxLanes ParticleSystemRenderer::ToWorld(const Transform& place, const Bounds& local, float& scaleX) const {
+BoxLanes ParticleSystemRenderer::ToWorld(const Transform& place, const BoxLanes& local, float& scaleX) const {
     const KeptPose& pose = PoseAt(place);
     scaleX = pose.ScaleX;
     // `PlaceBox` works on the columns' lanes one by one and keeps x, y and z: the fourth row is not read.
     const Vector3* columns = pose.Columns;
-    const Matrix4 matrix(Vector4(columns[0], 0), Vector4(columns[1], 0), Vector4(columns[2], 0),
-                         Vector4(columns[3], 1));
-    return PlaceBox(matrix, local);
+    return PlaceBox(Lanes(columns[0]), Lanes(columns[1]), Lanes(columns[2]), Lanes(columns[3], 1), local);
 }
 
 } // namespace engine

@@ -50,7 +50,7 @@ private:
     /// `m_Pose` for that transform, brought up to date when its chain has moved since.
     const KeptPose& PoseAt(const Transform& place) const;
     /// `PlaceBox` by the kept matrix, and its scale along x.
-    BoxLanes ToWorld(const Transform& place, const Bounds& local, float& scaleX) const;
+    BoxLanes ToWorld(const Transform& place, const BoxLanes& local, float& scaleX) const;
     /// The box of the particles' centres widened by the corners of squares of `size`, as `Bounds::FromMinMax` of its
     /// corners moved by that reach.
     static BoxLanes Widened(const BoxLanes& centres, float size) {

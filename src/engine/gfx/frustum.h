@@ -77,38 +77,47 @@ private:
     alignas(32) std::array<float, Lanes> m_ReachZ{};
 };
 
-/// The box around a box of local space, placed by a matrix. Inline, as the visibility test places a box for most
-/// renderers in every frame.
-[[gnu::always_inline]] inline BoxLanes PlaceBox(const Matrix4& matrix, const Bounds& local) {
+/// The box around a box of local space, placed by a matrix given by its columns. Inline, as the visibility test
+/// places a box for most renderers in every frame.
+[[gnu::always_inline]] inline BoxLanes PlaceBox(Float4 column0, Float4 column1, Float4 column2, Float4 column3,
+                                                const BoxLanes& local) {
     // glm's steps, with the columns worked on as lanes: the centre is (m0 x + m1 y) + (m2 z + m3), and the extents
     // the columns' magnitudes summed from zero in the order of the axes. A placement's matrix leaves w at 1, and the
     // division by it can go.
-    const Float4 column0 = Lanes(matrix[0]);
-    const Float4 column1 = Lanes(matrix[1]);
-    const Float4 column2 = Lanes(matrix[2]);
-    // A matrix just built often has its last column written in pieces (a place, then w): read one float at a time,
-    // which the compiler must not merge, it comes straight from those writes instead of waiting for them to land.
-    const volatile float* place = &matrix[3].x;
-    const Float4 column3{place[0], place[1], place[2], place[3]};
-    const Vector3 c = local.Center;
+    const Float4 c = local.Center;
     // One operation a statement, as in glm, so that no product is fused with a sum where the other is not.
-    const Float4 x = column0 * Splat(c.x);
-    const Float4 y = column1 * Splat(c.y);
-    const Float4 z = column2 * Splat(c.z);
+    const Float4 x = column0 * __builtin_shufflevector(c, c, 0, 0, 0, 0);
+    const Float4 y = column1 * __builtin_shufflevector(c, c, 1, 1, 1, 1);
+    const Float4 z = column2 * __builtin_shufflevector(c, c, 2, 2, 2, 2);
     const Float4 w = column3 * Splat(1);
     const Float4 near = x + y;
     const Float4 far = z + w;
     const Float4 placed = near + far;
-    const Vector3 e = local.Extents;
-    const Float4 reachX = Abs(column0) * Splat(e.x);
-    const Float4 reachY = Abs(column1) * Splat(e.y);
-    const Float4 reachZ = Abs(column2) * Splat(e.z);
+    const Float4 e = local.Extents;
+    const Float4 reachX = Abs(column0) * __builtin_shufflevector(e, e, 0, 0, 0, 0);
+    const Float4 reachY = Abs(column1) * __builtin_shufflevector(e, e, 1, 1, 1, 1);
+    const Float4 reachZ = Abs(column2) * __builtin_shufflevector(e, e, 2, 2, 2, 2);
     Float4 extents = Splat(0) + reachX;
     extents += reachY;
     extents += reachZ;
     if (placed[3] == 1) [[likely]]
         return {placed, extents};
-    return {Lanes(MultiplyPoint(matrix, c)), extents};
+    // glm's division by w, for a matrix that projects.
+    const Vector4 column[4] = {{column0[0], column0[1], column0[2], column0[3]},
+                               {column1[0], column1[1], column1[2], column1[3]},
+                               {column2[0], column2[1], column2[2], column2[3]},
+                               {column3[0], column3[1], column3[2], column3[3]}};
+    const Matrix4 matrix(column[0], column[1], column[2], column[3]);
+    return {Lanes(MultiplyPoint(matrix, ToVector3(c))), extents};
+}
+
+/// The same for a matrix and plain bounds.
+[[gnu::always_inline]] inline BoxLanes PlaceBox(const Matrix4& matrix, const Bounds& local) {
+    // A matrix just built often has its last column written in pieces (a place, then w): read one float at a time,
+    // which the compiler must not merge, it comes straight from those writes instead of waiting for them to land.
+    const volatile float* place = &matrix[3].x;
+    const Float4 column3{place[0], place[1], place[2], place[3]};
+    return PlaceBox(Lanes(matrix[0]), Lanes(matrix[1]), Lanes(matrix[2]), column3, BoxLanes::Of(local));
 }
 
 /// `PlaceBox` as plain bounds.
