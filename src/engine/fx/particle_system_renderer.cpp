@@ -64,10 +64,13 @@ void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVe
 }
 
 Renderer::WalkBounds ParticleSystemRenderer::BoundsForWalk() const {
-    return {[](const Renderer& renderer, const Transform& place, BoxLanes& box) {
-                return static_cast<const ParticleSystemRenderer&>(renderer).BoundsAt(place, box);
-            },
-            &m_Tracked};
+    return {
+        .Get = [](const Renderer& renderer, const Transform& place,
+                  BoxLanes& box) { return static_cast<const ParticleSystemRenderer&>(renderer).BoundsAt(place, box); },
+        .First = &m_Tracked,
+        .Also = &m_Pose,
+        .Through = reinterpret_cast<const void* const*>(&m_TrackedSystem),
+        .ThroughAt = ParticleSystem::InlineLineStart()};
 }
 
 bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ranges>
 
 #include "engine/base/containers.h"
@@ -59,10 +60,17 @@ struct WalkList {
     /// The place in `Entries` of the renderer that holds each ticket; tickets that are free are listed.
     std::vector<int32_t> PlaceOf;
     std::vector<int32_t> FreeTickets;
-    /// Every way to the bounds that a renderer has given, each once.
-    std::vector<BoundsFunction> Kinds;
-    /// For each way, whether its bounds read the renderer's transform, which the walk then fetches ahead.
-    std::vector<uint8_t> KindReadsPlace;
+    /// Every way to the bounds that a renderer has given, each once, with what the walk fetches ahead for it: whether
+    /// its bounds read the renderer's transform, a second line of the renderer, and the line of an object that the
+    /// renderer points to (the places are from the renderer's start; 0 for none).
+    struct Kind {
+        BoundsFunction Get = nullptr;
+        bool ReadsPlace = false;
+        uint16_t Also = 0;
+        uint16_t Through = 0;
+        uint16_t ThroughAt = 0;
+    };
+    std::vector<Kind> Kinds;
     size_t Holes = 0;
     /// The layers were read when the scene objects' layer stamp stood here.
     uint64_t LayerStamp = 0;
@@ -72,12 +80,11 @@ struct WalkList {
     bool Walking = false;
     std::vector<int32_t> LeftInWalk;
 
-    uint8_t KindOf(BoundsFunction get, bool readsPlace) {
-        const auto found = std::ranges::find(Kinds, get);
+    uint8_t KindOf(const Kind& kind) {
+        const auto found = std::ranges::find(Kinds, kind.Get, &Kind::Get);
         if (found != Kinds.end()) return static_cast<uint8_t>(found - Kinds.begin());
         if (Kinds.size() > UINT8_MAX) throw InvalidOperationException("Too many ways to renderers' bounds");
-        Kinds.push_back(get);
-        KindReadsPlace.push_back(readsPlace ? 1 : 0);
+        Kinds.push_back(kind);
         return static_cast<uint8_t>(Kinds.size() - 1);
     }
 
@@ -103,7 +110,6 @@ WalkList& Walk() {
         made.FreeTickets.reserve(SlotList<Renderer>::InitialRoom);
         made.LeftInWalk.reserve(64);
         made.Kinds.reserve(32);
-        made.KindReadsPlace.reserve(32);
         return made;
     }();
     return walk;
@@ -114,13 +120,22 @@ WalkList& Walk() {
 void Renderer::JoinWalk() {
     WalkList& walk = Walk();
     const WalkBounds bounds = BoundsForWalk();
-    const ptrdiff_t first = static_cast<const std::byte*>(bounds.First) - reinterpret_cast<const std::byte*>(this);
+    const auto offset = [this](const void* field) -> ptrdiff_t {
+        return field ? static_cast<const std::byte*>(field) - reinterpret_cast<const std::byte*>(this) : 0;
+    };
+    const auto within = [](ptrdiff_t at) { return static_cast<uint16_t>(at >= 0 && at <= UINT16_MAX ? at : 0); };
+    const ptrdiff_t first = offset(bounds.First);
+    const WalkList::Kind kind{.Get = bounds.Get,
+                              .ReadsPlace = bounds.ReadsPlace,
+                              .Also = within(offset(bounds.Also)),
+                              .Through = within(offset(bounds.Through)),
+                              .ThroughAt = within(static_cast<ptrdiff_t>(bounds.ThroughAt))};
     const int32_t ticket = walk.NewTicket();
     walk.PlaceOf[static_cast<size_t>(ticket)] = static_cast<int32_t>(walk.Entries.size());
     walk.Entries.push_back({.Item = this,
                             .Place = m_Place,
                             .First = static_cast<uint16_t>(first >= 0 && first <= UINT16_MAX ? first : 0),
-                            .Kind = walk.KindOf(bounds.Get, bounds.ReadsPlace),
+                            .Kind = walk.KindOf(kind),
                             .Layer = LayerBit(GetSceneObject()->Layer()),
                             .Ticket = static_cast<uint32_t>(ticket),
                             .Visible = m_Visible,
@@ -319,20 +334,31 @@ void Renderer::UpdateVisibility() {
         if (i + Ahead < count) {
             const Walked& ahead = walk.Entries[i + Ahead];
             if (ahead.Item) {
-                Prefetch(reinterpret_cast<const std::byte*>(ahead.Item) + ahead.First);
-                if (walk.KindReadsPlace[ahead.Kind]) Prefetch(ahead.Place->ChainFields());
+                const auto* item = reinterpret_cast<const std::byte*>(ahead.Item);
+                const WalkList::Kind& kind = walk.Kinds[ahead.Kind];
+                Prefetch(item + ahead.First);
+                if (kind.Also) Prefetch(item + kind.Also);
+                if (kind.ReadsPlace) Prefetch(ahead.Place->ChainFields());
             }
         }
         if (i + Near < count) {
             const Walked& near = walk.Entries[i + Near];
-            if (near.Item && walk.KindReadsPlace[near.Kind]) Prefetch(near.Place->AboveChainFields());
+            if (near.Item) {
+                const WalkList::Kind& kind = walk.Kinds[near.Kind];
+                if (kind.ReadsPlace) Prefetch(near.Place->AboveChainFields());
+                if (kind.Through) {
+                    const std::byte* target;
+                    std::memcpy(&target, reinterpret_cast<const std::byte*>(near.Item) + kind.Through, sizeof(target));
+                    if (target) Prefetch(target + kind.ThroughAt);
+                }
+            }
         }
         // A renderer whose turn a throw cuts short is kept by the end of the walk, with those after it.
         endOfWalk.Next = i;
         const Walked& entry = walk.Entries[i];
         Renderer* renderer = entry.Item;
         if (!renderer) continue;
-        const BoundsFunction getBounds = walk.Kinds[entry.Kind];
+        const BoundsFunction getBounds = walk.Kinds[entry.Kind].Get;
         const Transform* place = entry.Place;
         bool wasVisible = entry.Visible;
         bool loose = entry.LooseBounds;

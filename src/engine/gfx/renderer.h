@@ -111,11 +111,17 @@ protected:
     /// test fetches a few renderers ahead. It is asked once, as the renderer joins the test, so that the test needs
     /// neither the renderer's table of functions nor its flags, and reads the renderer only where its bounds lie. By
     /// default, `TryGetBounds` through that table. Bounds that seldom or never read the transform say so, and the test
-    /// fetches none of it ahead.
+    /// fetches none of it ahead. Bounds that read a second line of the renderer name a field in it (`Also`), fetched
+    /// with the first; those that read an object that the renderer points to name that pointer (`Through`) and where
+    /// in the object they read a line (`ThroughAt`), fetched nearer, once the renderer's line is in. Each class of
+    /// renderer names the same fields for each of its renderers.
     struct WalkBounds {
         bool (*Get)(const Renderer& renderer, const Transform& place, BoxLanes& box) = nullptr;
         const void* First = nullptr;
         bool ReadsPlace = true;
+        const void* Also = nullptr;
+        const void* const* Through = nullptr;
+        size_t ThroughAt = 0;
     };
     virtual WalkBounds BoundsForWalk() const;
 
