@@ -22,9 +22,9 @@ Frustum Frustum::FromMatrix(const Matrix4& worldToClip) {
         frustum.m_NormalY[i] = plane.Normal.y;
         frustum.m_NormalZ[i] = plane.Normal.z;
         frustum.m_Distance[i] = plane.Distance;
-        frustum.m_ReachX[i] = std::abs(plane.Normal.x);
-        frustum.m_ReachY[i] = std::abs(plane.Normal.y);
-        frustum.m_ReachZ[i] = std::abs(plane.Normal.z);
+        frustum.m_BackX[i] = -std::abs(plane.Normal.x);
+        frustum.m_BackY[i] = -std::abs(plane.Normal.y);
+        frustum.m_BackZ[i] = -std::abs(plane.Normal.z);
     }
     // The spare lanes' planes hold every box: a distance of 1 with no reach.
     for (size_t i = sums.size(); i < Lanes; ++i) frustum.m_Distance[i] = 1;

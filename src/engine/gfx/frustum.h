@@ -45,11 +45,11 @@ struct Frustum {
         const Float4 ez = __builtin_shufflevector(box.Extents, box.Extents, 2, 2, 2, 2);
         Mask4 outside{};
         for (size_t group = 0; group < Lanes / 4; ++group) {
-            const Float4 reach =
-                Group(m_ReachX, group) * ex + Group(m_ReachY, group) * ey + Group(m_ReachZ, group) * ez;
+            // How far the box reaches back from the plane, negated: the sums of negated parts are the negated sums.
+            const Float4 back = Group(m_BackX, group) * ex + Group(m_BackY, group) * ey + Group(m_BackZ, group) * ez;
             const Float4 distance = Group(m_NormalX, group) * cx + Group(m_NormalY, group) * cy +
                                     Group(m_NormalZ, group) * cz + Group(m_Distance, group);
-            outside |= distance < -reach;
+            outside |= distance < back;
         }
         const Mask4 either = outside | __builtin_shufflevector(outside, outside, 2, 3, 0, 1);
         return (either[0] | either[1]) == 0;
@@ -60,8 +60,8 @@ struct Frustum {
     std::array<Plane, 6> Planes;
 
 private:
-    /// The planes laid out by part, and two more that hold every box. The reach is the planes' normals with each part
-    /// made positive: a box's reach towards a plane is their dot product with its extents.
+    /// The planes laid out by part, and two more that hold every box. The back is the planes' normals with each part
+    /// made negative: a box's reach away from a plane is their dot product with its extents.
     static constexpr size_t Lanes = 8;
     static Float4 Group(const std::array<float, Lanes>& part, size_t group) {
         Float4 lanes;
@@ -72,9 +72,9 @@ private:
     alignas(32) std::array<float, Lanes> m_NormalY{};
     alignas(32) std::array<float, Lanes> m_NormalZ{};
     alignas(32) std::array<float, Lanes> m_Distance{};
-    alignas(32) std::array<float, Lanes> m_ReachX{};
-    alignas(32) std::array<float, Lanes> m_ReachY{};
-    alignas(32) std::array<float, Lanes> m_ReachZ{};
+    alignas(32) std::array<float, Lanes> m_BackX{};
+    alignas(32) std::array<float, Lanes> m_BackY{};
+    alignas(32) std::array<float, Lanes> m_BackZ{};
 };
 
 /// The box around a box of local space, placed by a matrix given by its columns. Inline, as the visibility test

@@ -256,7 +256,13 @@ bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, Kep
 
 void Renderer::UpdateVisibility() {
     // Kept from frame to frame, so that a frame allocates nothing.
-    static std::vector<std::pair<Frustum, const Camera*>> views;
+    struct View {
+        Frustum Sight;
+        const Camera* Seer = nullptr;
+        /// The camera's culling mask as it stood when the last renderer's listeners or tightening were done.
+        uint32_t Mask = 0;
+    };
+    static std::vector<View> views;
     WalkList& walk = Walk();
     if (walk.Entries.size() == walk.Holes) {
         // Their tickets were freed as they left.
@@ -267,7 +273,8 @@ void Renderer::UpdateVisibility() {
     views.clear();
     uint32_t seenLayers = 0;
     for (const Ref<Camera>& camera : Camera::Enabled()) {
-        views.emplace_back(Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get());
+        views.push_back({Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get(),
+                         static_cast<uint32_t>(camera->CullingMask)});
         seenLayers |= static_cast<uint32_t>(camera->CullingMask);
     }
     if (std::exchange(walk.LayerStamp, SceneObject::LayerStamp()) != walk.LayerStamp) {
@@ -375,20 +382,29 @@ void Renderer::UpdateVisibility() {
         // The bounds are worked out only for a renderer that some camera could see.
         const int layer = entry.Layer;
         const bool layerSeen = (seenLayers >> (layer & 31) & 1u) != 0;
+        const uint32_t layerBit = 1u << (layer & 31);
         const auto seen = [&] {
             BoxLanes box;
             if (!getBounds(*renderer, *place, box)) return false;
-            for (const auto& [view, camera] : views) {
-                if (camera->Sees(layer) && view.Overlaps(box)) return true;
+            for (const View& view : views) {
+                if ((view.Mask & layerBit) != 0 && view.Sight.Overlaps(box)) return true;
             }
             return false;
+        };
+        // Only a listener or a tightening can change a camera's mask: it is read again after either.
+        const auto readMasks = [] {
+            for (View& view : views) view.Mask = static_cast<uint32_t>(view.Seer->CullingMask);
         };
         bool visible = layerSeen && seen();
         if (visible && loose) {
             renderer->TightenBounds();
+            readMasks();
             visible = seen();
         }
-        if (visible != wasVisible) renderer->SetVisible(visible);
+        if (visible != wasVisible) {
+            renderer->SetVisible(visible);
+            readMasks();
+        }
         // Listeners and a tightening may have changed its flags, or let it leave; the list may have moved.
         const Walked& after = walk.Entries[i];
         const bool nothing = after.Left ? renderer->m_ShowsNothing : after.ShowsNothing;
