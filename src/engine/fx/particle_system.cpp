@@ -160,7 +160,7 @@ bool ParticleSystem::CertainlyAliveAfterWait() const {
     return Loop || waited < m_DelayLeft + std::max<double>(Duration, ShortestDuration) - m_Time;
 }
 
-bool ParticleSystem::WaitingBounds(const Transform& place, Bounds& bounds, const ParticleSystemRenderer& renderer) {
+bool ParticleSystem::WaitingBounds(const Transform& place, BoxLanes& box, const ParticleSystemRenderer& renderer) {
     const double waited = WaitedSeconds();
     const bool emitting = m_Playing && !m_CycleEnded;
     const double duration = std::max<double>(Duration, ShortestDuration);
@@ -212,11 +212,10 @@ bool ParticleSystem::WaitingBounds(const Transform& place, Bounds& bounds, const
         CatchUp();
         return false;
     }
-    Bounds box = Bounds::FromMinMax(low, high);
     float scale = 1;
-    if (!world) box = renderer.ToWorld(place, box, scale);
-    const Vector3 corner(std::abs(size * renderer.SizeScale * scale * 0.71f));
-    bounds = Bounds::FromMinMax(box.Min() - corner, box.Max() + corner);
+    const BoxLanes reached = BoxLanes::FromMinMax(Lanes(low), Lanes(high));
+    const BoxLanes centres = world ? reached : renderer.ToWorld(place, reached, scale);
+    box = ParticleSystemRenderer::Widened(centres, size * renderer.SizeScale * scale);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+struct BoxLanes;
 class ParticleSystemRenderer;
 
 /// Particles in `Local` space move with the system's transform; those in `World` space stay where they were emitted.
@@ -148,7 +149,7 @@ private:
     /// certainly has none (it still waits), or when it stopped waiting: because it would certainly have run out, and
     /// is over, or because it had to catch up.
     /// `place` is its transform, as the visibility test hands it over, and `renderer` the one that asks.
-    bool WaitingBounds(const Transform& place, Bounds& bounds, const ParticleSystemRenderer& renderer);
+    bool WaitingBounds(const Transform& place, BoxLanes& box, const ParticleSystemRenderer& renderer);
     /// Seconds from the start of the wait until it could first emit a particle; infinity when it never will.
     double QuietSeconds() const;
     /// Whether it would certainly still emit or have particles after waiting so far.

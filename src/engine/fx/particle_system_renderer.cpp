@@ -64,22 +64,27 @@ void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVe
 }
 
 Renderer::WalkBounds ParticleSystemRenderer::BoundsForWalk() const {
-    return {[](const Renderer& renderer, const Transform& place, Bounds& bounds) {
-                bounds = {};
-                return static_cast<const ParticleSystemRenderer&>(renderer).BoundsAt(place, bounds);
-            },
-            &m_Tracked};
+    return {
+        .Get = [](const Renderer& renderer, const Transform& place,
+                  BoxLanes& box) { return static_cast<const ParticleSystemRenderer&>(renderer).BoundsAt(place, box); },
+        .First = &m_Tracked,
+        .Also = &m_Pose,
+        .Through = reinterpret_cast<const void* const*>(&m_TrackedSystem),
+        .ThroughAt = ParticleSystem::InlineLineStart()};
 }
 
 bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {
-    return BoundsAt(Place(), bounds);
+    BoxLanes box;
+    if (!BoundsAt(Place(), box)) return false;
+    bounds = box.ToBounds();
+    return true;
 }
 
-bool ParticleSystemRenderer::BoundsAt(const Transform& place, Bounds& bounds) const {
+bool ParticleSystemRenderer::BoundsAt(const Transform& place, BoxLanes& box) const {
     if (m_Tracked && m_TrackedSystem->m_Waiting) {
         // One that waits with nothing that it could show, not even a particle born meanwhile, shows nothing.
         if (!m_ShowsWhileWaiting) return false;
-        if (m_TrackedSystem->WaitingBounds(place, bounds, *this)) return true;
+        if (m_TrackedSystem->WaitingBounds(place, box, *this)) return true;
         if (m_TrackedSystem->m_Waiting) return false;
     }
     const ParticleSystem* system = SystemWithParticles();
@@ -87,15 +92,16 @@ bool ParticleSystemRenderer::BoundsAt(const Transform& place, Bounds& bounds) co
     // The system keeps the box of its particles' centres as it steps them. Half the diagonal of a square reaches its
     // corners whichever way it turns; in local space the box turns with the system, and holds them still.
     const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
-    Bounds box = Bounds::FromMinMax(system->m_BoxLow, system->m_BoxHigh);
     float scale = SizeScale;
+    const BoxLanes centres = BoxLanes::FromMinMax(Lanes(system->m_BoxLow), Lanes(system->m_BoxHigh));
     if (local) {
         float scaleX = 1;
-        box = ToWorld(place, box, scaleX);
+        const BoxLanes placed = ToWorld(place, centres, scaleX);
         scale *= scaleX;
+        box = Widened(placed, system->m_BoxSize * scale);
+    } else {
+        box = Widened(centres, system->m_BoxSize * scale);
     }
-    const Vector3 reach(std::abs(system->m_BoxSize * scale * 0.71f));
-    bounds = Bounds::FromMinMax(box.Min() - reach, box.Max() + reach);
     return true;
 }
 
@@ -110,14 +116,12 @@ const ParticleSystemRenderer::KeptPose& ParticleSystemRenderer::PoseAt(const Tra
     return m_Pose;
 }
 
-Bounds ParticleSystemRenderer::ToWorld(const Transform& place, const Bounds& local, float& scaleX) const {
+BoxLanes ParticleSystemRenderer::ToWorld(const Transform& place, const BoxLanes& local, float& scaleX) const {
     const KeptPose& pose = PoseAt(place);
     scaleX = pose.ScaleX;
-    // `TransformBounds` works on the columns' lanes one by one and keeps x, y and z: the fourth row is not read.
+    // `PlaceBox` works on the columns' lanes one by one and keeps x, y and z: the fourth row is not read.
     const Vector3* columns = pose.Columns;
-    const Matrix4 matrix(Vector4(columns[0], 0), Vector4(columns[1], 0), Vector4(columns[2], 0),
-                         Vector4(columns[3], 1));
-    return TransformBounds(matrix, local);
+    return PlaceBox(Lanes(columns[0]), Lanes(columns[1]), Lanes(columns[2]), Lanes(columns[3], 1), local);
 }
 
 } // namespace engine

@@ -46,11 +46,17 @@ private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
     /// Its bounds, from the transform that the visibility test hands over.
-    bool BoundsAt(const Transform& place, Bounds& bounds) const;
+    bool BoundsAt(const Transform& place, BoxLanes& box) const;
     /// `m_Pose` for that transform, brought up to date when its chain has moved since.
     const KeptPose& PoseAt(const Transform& place) const;
-    /// `TransformBounds` by the kept matrix, and its scale along x.
-    Bounds ToWorld(const Transform& place, const Bounds& local, float& scaleX) const;
+    /// `PlaceBox` by the kept matrix, and its scale along x.
+    BoxLanes ToWorld(const Transform& place, const BoxLanes& local, float& scaleX) const;
+    /// The box of the particles' centres widened by the corners of squares of `size`, as `Bounds::FromMinMax` of its
+    /// corners moved by that reach.
+    static BoxLanes Widened(const BoxLanes& centres, float size) {
+        const Float4 reach = Splat(std::abs(size * 0.71f));
+        return BoxLanes::FromMinMax(centres.Center - centres.Extents - reach, centres.Center + centres.Extents + reach);
+    }
     WalkBounds BoundsForWalk() const override;
     void TightenBounds() override;
     void OnVisibilityChanged(bool visible) override;

@@ -372,22 +372,24 @@ void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& qu
 
 bool TrailRenderer::TryGetBounds(Bounds& bounds) const {
     bounds = {};
-    return TrailBounds(bounds);
+    return AddSpheres(bounds);
 }
 
 Renderer::WalkBounds TrailRenderer::BoundsForWalk() const {
-    return {[](const Renderer& renderer, const Transform&, Bounds& bounds) {
-                bounds = {};
-                return static_cast<const TrailRenderer&>(renderer).TrailBounds(bounds);
+    return {[](const Renderer& renderer, const Transform&, BoxLanes& box) {
+                return static_cast<const TrailRenderer&>(renderer).TrailBounds(box);
             },
             FrameLine(), false};
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
-    return TrailBounds(bounds);
+    BoxLanes box;
+    if (!TrailBounds(box)) return false;
+    bounds = box.ToBounds();
+    return true;
 }
 
-bool TrailRenderer::TrailBounds(Bounds& bounds) const {
+bool TrailRenderer::TrailBounds(BoxLanes& box) const {
     // The box of the centres, and the head where the ribbon ends while it emits, widened by the widest the ribbon
     // can be: the widths change with every point's age, and a box of each would visit every point in every frame.
     // The three axes go side by side, each with glm's steps. What the late update kept is that box while it stands:
@@ -412,10 +414,7 @@ bool TrailRenderer::TrailBounds(Bounds& bounds) const {
     const Float4 reach = Splat(WidestHalf());
     const Float4 min = low - reach;
     const Float4 max = high + reach;
-    const Float4 sum = min + max;
-    const Float4 size = max - min;
-    bounds.Center = ToVector3(sum * Splat(0.5f));
-    bounds.Extents = ToVector3(size * Splat(0.5f));
+    box = BoxLanes::FromMinMax(min, max);
     return true;
 }
 

@@ -173,7 +173,7 @@ private:
     void JoinPass();
     void LeavePass();
     /// The box of the ribbon; false while it has no point.
-    bool TrailBounds(Bounds& bounds) const;
+    bool TrailBounds(BoxLanes& box) const;
     /// Keeps the box of the centres, with the head while it emits, for the bounds until something moves; `dropped`
     /// says that points ran out in this late update, `added` that the head became the newest point.
     void KeepReach(const State& state, bool dropped, bool added, Vector3 head);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ranges>
 
 #include "engine/base/containers.h"
@@ -19,7 +20,7 @@ namespace engine {
 
 namespace {
 
-using BoundsFunction = bool (*)(const Renderer&, const Transform&, Bounds&);
+using BoundsFunction = bool (*)(const Renderer&, const Transform&, BoxLanes&);
 
 /// What the visibility test reads of each enabled renderer, kept side by side: its layer, its flags, its transform and
 /// the way to its bounds. The walk then visits no scene object to learn a layer, no lifetime to learn that a renderer
@@ -59,10 +60,17 @@ struct WalkList {
     /// The place in `Entries` of the renderer that holds each ticket; tickets that are free are listed.
     std::vector<int32_t> PlaceOf;
     std::vector<int32_t> FreeTickets;
-    /// Every way to the bounds that a renderer has given, each once.
-    std::vector<BoundsFunction> Kinds;
-    /// For each way, whether its bounds read the renderer's transform, which the walk then fetches ahead.
-    std::vector<uint8_t> KindReadsPlace;
+    /// Every way to the bounds that a renderer has given, each once, with what the walk fetches ahead for it: whether
+    /// its bounds read the renderer's transform, a second line of the renderer, and the line of an object that the
+    /// renderer points to (the places are from the renderer's start; 0 for none).
+    struct Kind {
+        BoundsFunction Get = nullptr;
+        bool ReadsPlace = false;
+        uint16_t Also = 0;
+        uint16_t Through = 0;
+        uint16_t ThroughAt = 0;
+    };
+    std::vector<Kind> Kinds;
     size_t Holes = 0;
     /// The layers were read when the scene objects' layer stamp stood here.
     uint64_t LayerStamp = 0;
@@ -72,12 +80,11 @@ struct WalkList {
     bool Walking = false;
     std::vector<int32_t> LeftInWalk;
 
-    uint8_t KindOf(BoundsFunction get, bool readsPlace) {
-        const auto found = std::ranges::find(Kinds, get);
+    uint8_t KindOf(const Kind& kind) {
+        const auto found = std::ranges::find(Kinds, kind.Get, &Kind::Get);
         if (found != Kinds.end()) return static_cast<uint8_t>(found - Kinds.begin());
         if (Kinds.size() > UINT8_MAX) throw InvalidOperationException("Too many ways to renderers' bounds");
-        Kinds.push_back(get);
-        KindReadsPlace.push_back(readsPlace ? 1 : 0);
+        Kinds.push_back(kind);
         return static_cast<uint8_t>(Kinds.size() - 1);
     }
 
@@ -103,7 +110,6 @@ WalkList& Walk() {
         made.FreeTickets.reserve(SlotList<Renderer>::InitialRoom);
         made.LeftInWalk.reserve(64);
         made.Kinds.reserve(32);
-        made.KindReadsPlace.reserve(32);
         return made;
     }();
     return walk;
@@ -114,13 +120,22 @@ WalkList& Walk() {
 void Renderer::JoinWalk() {
     WalkList& walk = Walk();
     const WalkBounds bounds = BoundsForWalk();
-    const ptrdiff_t first = static_cast<const std::byte*>(bounds.First) - reinterpret_cast<const std::byte*>(this);
+    const auto offset = [this](const void* field) -> ptrdiff_t {
+        return field ? static_cast<const std::byte*>(field) - reinterpret_cast<const std::byte*>(this) : 0;
+    };
+    const auto within = [](ptrdiff_t at) { return static_cast<uint16_t>(at >= 0 && at <= UINT16_MAX ? at : 0); };
+    const ptrdiff_t first = offset(bounds.First);
+    const WalkList::Kind kind{.Get = bounds.Get,
+                              .ReadsPlace = bounds.ReadsPlace,
+                              .Also = within(offset(bounds.Also)),
+                              .Through = within(offset(bounds.Through)),
+                              .ThroughAt = within(static_cast<ptrdiff_t>(bounds.ThroughAt))};
     const int32_t ticket = walk.NewTicket();
     walk.PlaceOf[static_cast<size_t>(ticket)] = static_cast<int32_t>(walk.Entries.size());
     walk.Entries.push_back({.Item = this,
                             .Place = m_Place,
                             .First = static_cast<uint16_t>(first >= 0 && first <= UINT16_MAX ? first : 0),
-                            .Kind = walk.KindOf(bounds.Get, bounds.ReadsPlace),
+                            .Kind = walk.KindOf(kind),
                             .Layer = LayerBit(GetSceneObject()->Layer()),
                             .Ticket = static_cast<uint32_t>(ticket),
                             .Visible = m_Visible,
@@ -145,15 +160,27 @@ void Renderer::LeaveWalk() {
 }
 
 Renderer::WalkBounds Renderer::BoundsForWalk() const {
-    return {[](const Renderer& renderer, const Transform&, Bounds& bounds) { return renderer.TryGetBounds(bounds); },
+    return {[](const Renderer& renderer, const Transform&, BoxLanes& box) {
+                Bounds bounds;
+                if (!renderer.TryGetBounds(bounds)) return false;
+                box = BoxLanes::Of(bounds);
+                return true;
+            },
             this};
+}
+
+bool MeshRenderer::TryGetBounds(Bounds& bounds) const {
+    BoxLanes box;
+    if (!KeptMeshBounds(m_Mesh, Place(), m_Kept, box)) return false;
+    bounds = box.ToBounds();
+    return true;
 }
 
 Renderer::WalkBounds MeshRenderer::BoundsForWalk() const {
     static_assert(offsetof(MeshRenderer, m_Kept) + sizeof(KeptMeshBox) - InlineLineStart() <= 64);
-    return {[](const Renderer& renderer, const Transform& place, Bounds& bounds) {
+    return {[](const Renderer& renderer, const Transform& place, BoxLanes& box) {
                 const auto& meshRenderer = static_cast<const MeshRenderer&>(renderer);
-                return KeptMeshBounds(meshRenderer.m_Mesh, place, meshRenderer.m_Kept, bounds);
+                return KeptMeshBounds(meshRenderer.m_Mesh, place, meshRenderer.m_Kept, box);
             },
             &m_Mesh};
 }
@@ -197,18 +224,21 @@ bool Renderer::TryGetBounds(Bounds& bounds) const {
 }
 
 bool Renderer::MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const {
-    return MeshBounds(mesh, Place(), bounds);
-}
-
-bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, Bounds& bounds) {
-    if (!mesh || mesh->VertexCount() == 0) return false;
-    // Most renderers whose bounds are asked for each frame move each frame (shots, mobs), and their kept matrices
-    // would be out of date: the product, which is the same, spares the reads and writes of keeping them.
-    bounds = TransformBounds(place.MatrixFromParents(), mesh->GetBounds());
+    BoxLanes box;
+    if (!MeshBounds(mesh, Place(), box)) return false;
+    bounds = box.ToBounds();
     return true;
 }
 
-bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, KeptMeshBox& kept, Bounds& bounds) {
+bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, BoxLanes& box) {
+    if (!mesh || mesh->VertexCount() == 0) return false;
+    // Most renderers whose bounds are asked for each frame move each frame (shots, mobs), and their kept matrices
+    // would be out of date: the product, which is the same, spares the reads and writes of keeping them.
+    box = PlaceBox(place.MatrixFromParents(), mesh->GetBounds());
+    return true;
+}
+
+bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, KeptMeshBox& kept, BoxLanes& box) {
     if (!mesh || mesh->VertexCount() == 0) return false;
     // The chain's stamp rises with any change of its poses or links, and a mesh's edition with any change of its
     // geometry (no two meshes share one), so the same pair means the same box. The stamp is a walk over the chain's
@@ -216,17 +246,23 @@ bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, Kep
     const uint64_t stamp = place.PoseStamp();
     const uint64_t edition = mesh->Edition();
     if (stamp != kept.Stamp || edition != kept.Edition) {
-        kept.World = TransformBounds(place.MatrixFromParents(), mesh->GetBounds());
+        kept.World = PlaceBox(place.MatrixFromParents(), mesh->GetBounds());
         kept.Stamp = stamp;
         kept.Edition = edition;
     }
-    bounds = kept.World;
+    box = kept.World;
     return true;
 }
 
 void Renderer::UpdateVisibility() {
     // Kept from frame to frame, so that a frame allocates nothing.
-    static std::vector<std::pair<Frustum, const Camera*>> views;
+    struct View {
+        Frustum Sight;
+        const Camera* Seer = nullptr;
+        /// The camera's culling mask as it stood when the last renderer's listeners or tightening were done.
+        uint32_t Mask = 0;
+    };
+    static std::vector<View> views;
     WalkList& walk = Walk();
     if (walk.Entries.size() == walk.Holes) {
         // Their tickets were freed as they left.
@@ -237,7 +273,8 @@ void Renderer::UpdateVisibility() {
     views.clear();
     uint32_t seenLayers = 0;
     for (const Ref<Camera>& camera : Camera::Enabled()) {
-        views.emplace_back(Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get());
+        views.push_back({Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get(),
+                         static_cast<uint32_t>(camera->CullingMask)});
         seenLayers |= static_cast<uint32_t>(camera->CullingMask);
     }
     if (std::exchange(walk.LayerStamp, SceneObject::LayerStamp()) != walk.LayerStamp) {
@@ -304,20 +341,31 @@ void Renderer::UpdateVisibility() {
         if (i + Ahead < count) {
             const Walked& ahead = walk.Entries[i + Ahead];
             if (ahead.Item) {
-                Prefetch(reinterpret_cast<const std::byte*>(ahead.Item) + ahead.First);
-                if (walk.KindReadsPlace[ahead.Kind]) Prefetch(ahead.Place->ChainFields());
+                const auto* item = reinterpret_cast<const std::byte*>(ahead.Item);
+                const WalkList::Kind& kind = walk.Kinds[ahead.Kind];
+                Prefetch(item + ahead.First);
+                if (kind.Also) Prefetch(item + kind.Also);
+                if (kind.ReadsPlace) Prefetch(ahead.Place->ChainFields());
             }
         }
         if (i + Near < count) {
             const Walked& near = walk.Entries[i + Near];
-            if (near.Item && walk.KindReadsPlace[near.Kind]) Prefetch(near.Place->AboveChainFields());
+            if (near.Item) {
+                const WalkList::Kind& kind = walk.Kinds[near.Kind];
+                if (kind.ReadsPlace) Prefetch(near.Place->AboveChainFields());
+                if (kind.Through) {
+                    const std::byte* target;
+                    std::memcpy(&target, reinterpret_cast<const std::byte*>(near.Item) + kind.Through, sizeof(target));
+                    if (target) Prefetch(target + kind.ThroughAt);
+                }
+            }
         }
         // A renderer whose turn a throw cuts short is kept by the end of the walk, with those after it.
         endOfWalk.Next = i;
         const Walked& entry = walk.Entries[i];
         Renderer* renderer = entry.Item;
         if (!renderer) continue;
-        const BoundsFunction getBounds = walk.Kinds[entry.Kind];
+        const BoundsFunction getBounds = walk.Kinds[entry.Kind].Get;
         const Transform* place = entry.Place;
         bool wasVisible = entry.Visible;
         bool loose = entry.LooseBounds;
@@ -334,18 +382,29 @@ void Renderer::UpdateVisibility() {
         // The bounds are worked out only for a renderer that some camera could see.
         const int layer = entry.Layer;
         const bool layerSeen = (seenLayers >> (layer & 31) & 1u) != 0;
+        const uint32_t layerBit = 1u << (layer & 31);
         const auto seen = [&] {
-            Bounds bounds;
-            return getBounds(*renderer, *place, bounds) && std::ranges::any_of(views, [&](const auto& view) {
-                       return view.second->Sees(layer) && view.first.Overlaps(bounds);
-                   });
+            BoxLanes box;
+            if (!getBounds(*renderer, *place, box)) return false;
+            for (const View& view : views) {
+                if ((view.Mask & layerBit) != 0 && view.Sight.Overlaps(box)) return true;
+            }
+            return false;
+        };
+        // Only a listener or a tightening can change a camera's mask: it is read again after either.
+        const auto readMasks = [] {
+            for (View& view : views) view.Mask = static_cast<uint32_t>(view.Seer->CullingMask);
         };
         bool visible = layerSeen && seen();
         if (visible && loose) {
             renderer->TightenBounds();
+            readMasks();
             visible = seen();
         }
-        if (visible != wasVisible) renderer->SetVisible(visible);
+        if (visible != wasVisible) {
+            renderer->SetVisible(visible);
+            readMasks();
+        }
         // Listeners and a tightening may have changed its flags, or let it leave; the list may have moved.
         const Walked& after = walk.Entries[i];
         const bool nothing = after.Left ? renderer->m_ShowsNothing : after.ShowsNothing;

@@ -4,6 +4,7 @@
 
 #include "engine/base/event.h"
 #include "engine/base/slot_list.h"
+#include "engine/gfx/frustum.h"
 #include "engine/gfx/material.h"
 #include "engine/scene/behaviour.h"
 
@@ -92,7 +93,7 @@ protected:
     virtual void OnVisibilityChanged(bool visible) {}
     /// `TryGetBounds` for that mesh, which a renderer of its own mesh passes without a copy of its reference.
     bool MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const;
-    static bool MeshBounds(const Ref<Mesh>& mesh, const Transform& place, Bounds& bounds);
+    static bool MeshBounds(const Ref<Mesh>& mesh, const Transform& place, BoxLanes& box);
     /// What a renderer of a mesh that mostly stands still keeps of its bounds, beside the reference to the mesh: the
     /// box in world space, with the chain's pose stamp and the mesh's edition that it was made at. While neither has
     /// changed the box is the same to the bit, and the bounds read it rather than the matrices of the transforms
@@ -100,21 +101,27 @@ protected:
     struct KeptMeshBox {
         uint64_t Stamp = ~uint64_t{0};
         uint64_t Edition = 0;
-        Bounds World;
+        BoxLanes World{};
     };
     /// `MeshBounds` through that box, which it brings up to date when the chain or the mesh has changed.
-    static bool KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, KeptMeshBox& kept, Bounds& bounds);
+    static bool KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, KeptMeshBox& kept, BoxLanes& box);
 
     /// How the visibility test reaches a renderer's bounds: a plain function that gives what `TryGetBounds` gives
-    /// (`place` is the renderer's transform), and the first of the renderer's fields that it reads, which the test
-    /// fetches a few renderers ahead. It is asked once, as the renderer joins the test, so that the test needs neither
-    /// the renderer's table of functions nor its flags, and reads the renderer only where its bounds lie. By default,
-    /// `TryGetBounds` through that table. Bounds that seldom or never read the transform say so, and the test fetches
-    /// none of it ahead.
+    /// (`place` is the renderer's transform), in lanes, and the first of the renderer's fields that it reads, which the
+    /// test fetches a few renderers ahead. It is asked once, as the renderer joins the test, so that the test needs
+    /// neither the renderer's table of functions nor its flags, and reads the renderer only where its bounds lie. By
+    /// default, `TryGetBounds` through that table. Bounds that seldom or never read the transform say so, and the test
+    /// fetches none of it ahead. Bounds that read a second line of the renderer name a field in it (`Also`), fetched
+    /// with the first; those that read an object that the renderer points to name that pointer (`Through`) and where
+    /// in the object they read a line (`ThroughAt`), fetched nearer, once the renderer's line is in. Each class of
+    /// renderer names the same fields for each of its renderers.
     struct WalkBounds {
-        bool (*Get)(const Renderer& renderer, const Transform& place, Bounds& bounds) = nullptr;
+        bool (*Get)(const Renderer& renderer, const Transform& place, BoxLanes& box) = nullptr;
         const void* First = nullptr;
         bool ReadsPlace = true;
+        const void* Also = nullptr;
+        const void* const* Through = nullptr;
+        size_t ThroughAt = 0;
     };
     virtual WalkBounds BoundsForWalk() const;
 
@@ -143,7 +150,7 @@ class MeshRenderer : public Renderer {
 public:
     Ref<Mesh> GetMesh() const override { return m_Mesh; }
     void SetMesh(Ref<Mesh> mesh) { m_Mesh = std::move(mesh); }
-    bool TryGetBounds(Bounds& bounds) const final { return KeptMeshBounds(m_Mesh, Place(), m_Kept, bounds); }
+    bool TryGetBounds(Bounds& bounds) const final;
 
     /// The mesh and the kept box, which is all that the bounds read of the renderer, start a line of memory.
     static constexpr size_t InlineLineStart();

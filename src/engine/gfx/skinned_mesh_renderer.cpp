@@ -49,8 +49,8 @@ void SkinnedMeshRenderer::FindBones() const {
 }
 
 Renderer::WalkBounds SkinnedMeshRenderer::BoundsForWalk() const {
-    return {[](const Renderer& renderer, const Transform& place, Bounds& bounds) {
-                return MeshBounds(static_cast<const SkinnedMeshRenderer&>(renderer).m_Mesh, place, bounds);
+    return {[](const Renderer& renderer, const Transform& place, BoxLanes& box) {
+                return MeshBounds(static_cast<const SkinnedMeshRenderer&>(renderer).m_Mesh, place, box);
             },
             &m_Mesh};
 }

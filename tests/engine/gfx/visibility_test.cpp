@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
@@ -62,6 +63,47 @@ TEST_F(VisibilityTest, TheFrustumHoldsWhatTheCameraSees) {
         SCOPED_TRACE(box.Center.x + box.Center.y + box.Center.z);
         EXPECT_EQ(view.Overlaps(Bounds(box.Center, Vector3(box.Size))), box.Inside);
     }
+}
+
+/// The test on lanes answers as each plane's own sums would, box by box: boxes all round the view's edges and
+/// corners, flat ones, and parts that are NaN or infinite.
+TEST_F(VisibilityTest, TheFrustumAnswersAsItsPlanesOneByOne) {
+    const Frustum view = Frustum::FromMatrix(m_Camera->Projection() * m_Camera->WorldToCamera());
+    const auto plain = [&view](const Bounds& box) {
+        for (const Plane& plane : view.Planes) {
+            const Vector3 reach = glm::abs(plane.Normal);
+            const float across = reach.x * box.Extents.x + reach.y * box.Extents.y + reach.z * box.Extents.z;
+            const float distance = plane.Normal.x * box.Center.x + plane.Normal.y * box.Center.y +
+                                   plane.Normal.z * box.Center.z + plane.Distance;
+            if (distance < -across) return false;
+        }
+        return true;
+    };
+    RandomGenerator random(81);
+    std::vector<Bounds> boxes;
+    for (int i = 0; i < 4000; ++i) {
+        // Along the edges of the view, sixty degrees either way from ten units before the origin.
+        const float depth = random.Range(-12, 120);
+        const float edge = (depth + 10) * 0.58f;
+        const Vector3 center(random.Range(-1.1f, 1.1f) * edge, random.Range(-1.1f, 1.1f) * edge, depth);
+        const float size = i % 5 == 0 ? 0.0f : random.Range(0, 3);
+        boxes.emplace_back(center, Vector3(size, random.Range(0, 3), i % 7 == 0 ? 0.0f : random.Range(0, 3)));
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    boxes.emplace_back(Vector3(nan, 0, 0), Vector3(1));
+    boxes.emplace_back(Vector3(0), Vector3(nan, 1, 1));
+    boxes.emplace_back(Vector3(infinity, 0, 0), Vector3(1));
+    boxes.emplace_back(Vector3(0), Vector3(infinity));
+    boxes.emplace_back(Vector3(-0.0f), Vector3(-0.0f));
+    int inside = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(view.Overlaps(boxes[i]), plain(boxes[i])) << "box " << i;
+        inside += plain(boxes[i]) ? 1 : 0;
+    }
+    // Both answers are common.
+    EXPECT_GT(inside, 500);
+    EXPECT_LT(inside, 3500);
 }
 
 /// The placed box is what glm's own steps give, to the bit: placements with turns, scales of every sign, zero and
