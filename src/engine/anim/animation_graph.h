@@ -94,6 +94,9 @@ public:
 
     struct Input {
         Ref<AnimationPlayable> Source;
+        /// The same node, for the frame's walks: a playable is never destroyed, so while `Source` holds it the pointer
+        /// is good, and a walk reads nothing of its lifetime, which lies on a line of its own as often as not.
+        AnimationPlayable* Node = nullptr;
         float Weight = 0;
         bool Additive = false;
     };
@@ -125,7 +128,10 @@ public:
 
     /// Drives `animator` from `source`; an empty animator lets go of the one it drove.
     void SetOutput(const Ref<Animator>& animator, Ref<AnimationPlayable> source);
-    void SetSource(Ref<AnimationPlayable> source) { m_Source = std::move(source); }
+    void SetSource(Ref<AnimationPlayable> source) {
+        m_Source = std::move(source);
+        m_SourceNode = m_Source.Get();
+    }
     const Ref<AnimationPlayable>& Source() const { return m_Source; }
     const Ref<Animator>& Output() const { return m_Output; }
 
@@ -152,10 +158,12 @@ private:
     void LetGoOfOutput();
 
     AnimationTimeMode m_Mode;
-    Ref<AnimationPlayable> m_Source;
-    Ref<Animator> m_Output;
     bool m_Playing = false;
     bool m_Destroyed = false;
+    /// `m_Source`, for the frame's tick (see `AnimationMixer::Input::Node`).
+    AnimationPlayable* m_SourceNode = nullptr;
+    Ref<AnimationPlayable> m_Source;
+    Ref<Animator> m_Output;
 };
 
 } // namespace engine
