@@ -12,7 +12,6 @@
 #include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
-#include "fx/animation/additve_animation_mixer.h"
 
 using namespace engine;
 using Core::Util::EPSILON;
@@ -102,8 +101,7 @@ void AnimationBehaviour2::Awake() {
 
     m_Graph = New<AnimationGraph>(m_Realtime ? AnimationTimeMode::UnscaledTime : AnimationTimeMode::GameTime);
     m_Mixer = New<AnimationMixer>(MixMode::Layered, 0);
-    m_AdditiveMixer = New<AdditveAnimationMixer>();
-    m_AdditiveMixer->Initialize(m_Graph, m_Mixer);
+    m_AdditiveMixer.Initialize(m_Graph, m_Mixer);
     m_Graph->SetOutput(m_Animator, m_Mixer);
     m_Graph->Play();
     // Room for the clips that a busy fight stacks as plays come faster than their fades, and for the additive ones
@@ -164,7 +162,7 @@ Ref<AnimationBehaviour2::PlayClip> AnimationBehaviour2::Play(const Ref<Animation
     }
     m_Stack.push_back(entry);
     RebuildMixer();
-    m_AdditiveMixer->Reconnect();
+    m_AdditiveMixer.Reconnect();
     if (before == 0) m_Graph->Evaluate(0);
     return entry;
 }
@@ -326,7 +324,7 @@ void AnimationBehaviour2::Update() {
         }
     }
     if (m_Tweaked) UpdateTweaks();
-    m_AdditiveMixer->Update();
+    m_AdditiveMixer.Update();
 }
 
 void AnimationBehaviour2::UpdateTweaks() {
