@@ -149,8 +149,7 @@ void Animator::SetRootMotionBone(std::string bone) {
     m_Bound = false;
 }
 
-void Animator::Bind() {
-    if (m_Bound) return;
+void Animator::BindAfresh() {
     m_Bound = true;
     m_WalkedMixer = nullptr;
     m_BoundSkeleton = m_Skeleton ? m_Skeleton : Skeleton::FromHierarchy(*GetTransform());

@@ -195,7 +195,11 @@ private:
         std::string Property;
     };
 
-    void Bind();
+    /// Binds the bones and lays out the poses where that is still to do; every evaluation asks.
+    void Bind() {
+        if (!m_Bound) BindAfresh();
+    }
+    void BindAfresh();
     BoundClip& BindClip(const Ref<AnimationClip>& clip);
     /// The same for a clip node of a graph, found at once where it was found before.
     BoundClip& BindClip(const ClipPlayable& node);
