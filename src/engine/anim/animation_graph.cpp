@@ -122,6 +122,31 @@ void AnimationGraph::SetOutput(const Ref<Animator>& animator, Ref<AnimationPlaya
     }
 }
 
+void AnimationGraph::SetTimeMode(AnimationTimeMode mode) {
+    m_Mode = mode;
+    TellOutput();
+}
+
+void AnimationGraph::SetSource(Ref<AnimationPlayable> source) {
+    m_Source = std::move(source);
+    m_SourceNode = m_Source.Get();
+    TellOutput();
+}
+
+void AnimationGraph::Play() {
+    m_Playing = true;
+    TellOutput();
+}
+
+void AnimationGraph::Stop() {
+    m_Playing = false;
+    TellOutput();
+}
+
+void AnimationGraph::TellOutput() {
+    if (m_Output && m_Output->m_DrivingGraph == this) m_Output->SetGraph(this);
+}
+
 void AnimationGraph::LetGoOfOutput() {
     if (!m_Output || m_Output->m_Graph.Get() != this) return;
     m_Output->SetGraph(nullptr);
@@ -148,11 +173,6 @@ void AnimationGraph::Destroy() {
     m_Output = nullptr;
     SetSource(nullptr);
     m_Destroyed = true;
-}
-
-void AnimationGraph::Tick(float scaled, float unscaled) {
-    if (!m_Playing || m_Destroyed || m_Mode == AnimationTimeMode::Manual) return;
-    if (m_SourceNode) m_SourceNode->Advance(m_Mode == AnimationTimeMode::GameTime ? scaled : unscaled);
 }
 
 } // namespace engine

@@ -114,9 +114,11 @@ void AnimateAll() {
             if (item) animator = item.Get();
         }
         if (!animator || !animator->IsActiveAndEnabled()) continue;
-        if (AnimationGraph* const graph = animator->m_DrivingGraph) {
-            if (!graph->IsPlaying() || graph->TimeMode() == AnimationTimeMode::Manual) continue;
-            graph->Tick(scaled, unscaled);
+        if (animator->m_DrivingGraph) {
+            // What the graph's tick would read, as the animator keeps it.
+            if (!animator->m_GraphPlaying || animator->m_GraphMode == AnimationTimeMode::Manual) continue;
+            if (AnimationPlayable* const source = animator->m_GraphSource)
+                source->Advance(animator->m_GraphMode == AnimationTimeMode::GameTime ? scaled : unscaled);
             animator->Evaluate();
             continue;
         }
@@ -857,7 +859,7 @@ void Animator::Evaluate() {
     // Each evaluation has a number of its own, so that a kept pose lent in an earlier one is free to be written.
     ++m_Evaluations;
     if (m_DrivingGraph) {
-        if (const AnimationPlayable* const source = m_DrivingGraph->m_SourceNode) {
+        if (const AnimationPlayable* const source = m_GraphSource) {
             // Binding first: a new clip may add channels, which resizes every pose.
             // An evaluation poses each node of the tree once at most, whatever the weights, and stacks at most one
             // blend layer for each: the scratch is sized for all of them here, so that a weight coming up from 0

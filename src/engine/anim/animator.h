@@ -142,10 +142,13 @@ private:
     static SlotList<Animator>& EnabledList();
     /// Joins or leaves that list as it is enabled and given something to play.
     void RefreshWalk();
-    /// Is driven by that graph, or by none.
+    /// Is driven by that graph, or by none; the graph calls it again as its clock or source changes.
     void SetGraph(AnimationGraph* graph) {
         m_Graph = graph;
         m_DrivingGraph = graph;
+        m_GraphSource = graph ? graph->m_SourceNode : nullptr;
+        m_GraphMode = graph ? graph->m_Mode : AnimationTimeMode::Manual;
+        m_GraphPlaying = graph && graph->m_Playing && !graph->m_Destroyed;
     }
 
     struct StatePlay {
@@ -278,11 +281,15 @@ private:
     // the frame's step and a switch on or off read to know whether it is walked at all comes first of it.
     Ref<AnimationGraph> m_Graph;
     /// `m_Graph`, for the frame's step: a graph is never destroyed, so while `m_Graph` holds it the pointer is good,
-    /// and the step reads nothing of its lifetime.
+    /// and the step reads nothing of its lifetime. The graph's source, time mode and whether it plays are kept here as
+    /// the graph changes them (`SetGraph`), so that the step reads nothing of the graph either.
     AnimationGraph* m_DrivingGraph = nullptr;
+    AnimationPlayable* m_GraphSource = nullptr;
     Ref<AnimatorController> m_Controller;
     int32_t m_EnabledSlot = -1;
     AnimationTimeMode m_UpdateMode = AnimationTimeMode::GameTime;
+    AnimationTimeMode m_GraphMode = AnimationTimeMode::Manual;
+    bool m_GraphPlaying = false;
     bool m_Bound = false;
     bool m_ApplyRootMotion = false;
     /// A walk of the graph met a clip that was not bound, or more nodes than it has scratch poses: it is made again.
