@@ -6,6 +6,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animation_graph.h"
 #include "engine/anim/animator.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/gfx/debug_lines.h"
@@ -349,17 +350,28 @@ void AnimationBehaviour2::ApplyTweaks() {
 
 void AnimationBehaviour2::LateUpdate() {
     if (m_Tweaked) ApplyTweaks();
-    if (m_RetargetingTransform && !m_RetargetAtRest) {
+    if (!m_RetargetAtRest && m_RetargetingTransform) {
         m_RetargetingTransform->SetLocalPosition({});
         m_RetargetingTransform->SetLocalRotation({1, 0, 0, 0});
         m_RetargetAtRest = true;
     }
     if (m_DebtTransform != m_Transform) {
-        m_DebtTransform->SetLocalPosition({});
-        m_DebtTransform->SetLocalRotation({1, 0, 0, 0});
+        DebtTransform().SetLocalPosition({});
+        DebtTransform().SetLocalRotation({1, 0, 0, 0});
     }
     if (m_HasDebt) ApplyDebt();
     if (m_RetargetingTranslation || m_RetargetingRotation) Retarget();
+}
+
+Transform& AnimationBehaviour2::DebtTransform() {
+    if (DestroyedCount() == m_DebtAliveAt) return *m_DebtBone;
+    // Some object has been destroyed since: the reference is asked, and throws as before for one that is gone.
+    Transform& debt = *m_DebtTransform;
+    if (m_DebtTransform) {
+        m_DebtBone = &debt;
+        m_DebtAliveAt = DestroyedCount();
+    }
+    return debt;
 }
 
 void AnimationBehaviour2::ApplyDebt() {

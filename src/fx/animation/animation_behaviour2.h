@@ -102,6 +102,8 @@ private:
     void LateUpdate() override;
 
     float FrameTime() const;
+    /// The debt transform to reset, read by plain pointer while that is good.
+    engine::Transform& DebtTransform();
     void UpdateTweaks();
     void ApplyTweaks();
     void TakeDebt(float blendDuration);
@@ -126,6 +128,10 @@ private:
     /// so that a player that is not retargeting reads none of it.
     bool m_RetargetAtRest = false;
     Ref<engine::Transform> m_DebtTransform;
+    /// `m_DebtTransform` by plain pointer, for the late update's reset: good while no object has been destroyed since
+    /// it was last seen alive (`DestroyedCount` was then `m_DebtAliveAt`), so that the reset reads no lifetime.
+    engine::Transform* m_DebtBone = nullptr;
+    uint64_t m_DebtAliveAt = UINT64_MAX;
     Ref<engine::Transform> m_RetargetingTransform;
     Ref<engine::Transform> m_Transform;
     /// Held in the player rather than apart, so that an update that finds no additive clip reads only the player.
