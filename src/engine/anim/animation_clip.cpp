@@ -39,15 +39,6 @@ RotationSpan RotationSpan::Between(Quaternion from, Quaternion to) {
     return span;
 }
 
-Quaternion SlerpAlong(Quaternion from, const RotationSpan& span, float t) {
-    const float a = Clamp01(t);
-    const Quaternion& z = span.To;
-    if (span.Straight)
-        return Normalized(Quaternion(glm::mix(from.w, z.w, a), glm::mix(from.x, z.x, a), glm::mix(from.y, z.y, a),
-                                     glm::mix(from.z, z.z, a)));
-    return Normalized((std::sin((1.0f - a) * span.Angle) * from + std::sin(a * span.Angle) * z) / span.SinAngle);
-}
-
 void AnimationClip::SetTracks(std::vector<BoneTrack> bones, std::vector<PropertyTrack> properties, float length) {
     m_Bones = std::move(bones);
     m_Properties = std::move(properties);

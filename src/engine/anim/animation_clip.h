@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,8 +36,16 @@ struct RotationSpan {
     static RotationSpan Between(Quaternion from, Quaternion to);
 };
 
-/// `Slerp(from, to, t)` for the span from `from` to `to`, to the last bit.
-Quaternion SlerpAlong(Quaternion from, const RotationSpan& span, float t);
+/// `Slerp(from, to, t)` for the span from `from` to `to`, to the last bit. Inline: a sample makes one for each rotated
+/// bone, and the call handed its answer back through memory.
+[[gnu::always_inline]] inline Quaternion SlerpAlong(Quaternion from, const RotationSpan& span, float t) {
+    const float a = Clamp01(t);
+    const Quaternion& z = span.To;
+    if (span.Straight)
+        return Normalized(Quaternion(glm::mix(from.w, z.w, a), glm::mix(from.x, z.x, a), glm::mix(from.y, z.y, a),
+                                     glm::mix(from.z, z.z, a)));
+    return Normalized((std::sin((1.0f - a) * span.Angle) * from + std::sin(a * span.Angle) * z) / span.SinAngle);
+}
 
 /// The keys of one bone, each list in order of time. A list without keys leaves that part of the bone alone.
 struct BoneTrack {

@@ -56,12 +56,16 @@ int AnimationMixer::AddInput() {
 
 void AnimationMixer::Connect(int input, Ref<AnimationPlayable> source) {
     if (source.Get() == this) throw ArgumentException("A mixer cannot be its own input");
-    At(input).Source = std::move(source);
+    Input& at = At(input);
+    at.Source = std::move(source);
+    at.Node = at.Source.Get();
     m_Shape = NextShape();
 }
 
 void AnimationMixer::Disconnect(int input) {
-    At(input).Source = nullptr;
+    Input& at = At(input);
+    at.Source = nullptr;
+    at.Node = nullptr;
     m_Shape = NextShape();
 }
 
@@ -98,7 +102,7 @@ const AnimationMixer::Input& AnimationMixer::At(int input) const {
 void AnimationMixer::Advance(float seconds) {
     if (GetPlayState() != PlayState::Playing) return;
     for (const Input& input : m_Inputs)
-        if (input.Source) input.Source->Advance(seconds);
+        if (input.Node) input.Node->Advance(seconds);
 }
 
 AnimationGraph::AnimationGraph(AnimationTimeMode mode) : m_Mode(mode) {}
@@ -110,17 +114,42 @@ void AnimationGraph::SetOutput(const Ref<Animator>& animator, Ref<AnimationPlaya
     // The same animator again keeps its place among those that the frame poses.
     if (m_Output != animator) LetGoOfOutput();
     m_Output = animator;
-    m_Source = std::move(source);
+    SetSource(std::move(source));
     if (m_Output) {
         if (m_Output->m_Graph && m_Output->m_Graph.Get() != this) m_Output->m_Graph->m_Output = nullptr;
-        m_Output->m_Graph = this;
+        m_Output->SetGraph(this);
         m_Output->RefreshWalk();
     }
 }
 
+void AnimationGraph::SetTimeMode(AnimationTimeMode mode) {
+    m_Mode = mode;
+    TellOutput();
+}
+
+void AnimationGraph::SetSource(Ref<AnimationPlayable> source) {
+    m_Source = std::move(source);
+    m_SourceNode = m_Source.Get();
+    TellOutput();
+}
+
+void AnimationGraph::Play() {
+    m_Playing = true;
+    TellOutput();
+}
+
+void AnimationGraph::Stop() {
+    m_Playing = false;
+    TellOutput();
+}
+
+void AnimationGraph::TellOutput() {
+    if (m_Output && m_Output->m_DrivingGraph == this) m_Output->SetGraph(this);
+}
+
 void AnimationGraph::LetGoOfOutput() {
     if (!m_Output || m_Output->m_Graph.Get() != this) return;
-    m_Output->m_Graph = nullptr;
+    m_Output->SetGraph(nullptr);
     m_Output->RefreshWalk();
 }
 
@@ -135,20 +164,15 @@ Ref<ClipPlayable> AnimationGraph::PoseAt(const Ref<AnimationClip>& clip, double 
 
 void AnimationGraph::Evaluate(float seconds) {
     if (m_Destroyed) return;
-    if (m_Source) m_Source->Advance(seconds);
+    if (m_SourceNode) m_SourceNode->Advance(seconds);
     if (m_Output) m_Output->Evaluate();
 }
 
 void AnimationGraph::Destroy() {
     LetGoOfOutput();
     m_Output = nullptr;
-    m_Source = nullptr;
+    SetSource(nullptr);
     m_Destroyed = true;
-}
-
-void AnimationGraph::Tick(float scaled, float unscaled) {
-    if (!m_Playing || m_Destroyed || m_Mode == AnimationTimeMode::Manual) return;
-    if (m_Source) m_Source->Advance(m_Mode == AnimationTimeMode::GameTime ? scaled : unscaled);
 }
 
 } // namespace engine

@@ -29,6 +29,7 @@ public:
 protected:
     friend class AnimationGraph;
     friend class AnimationMixer;
+    friend void AnimateAll();
 
     /// Moves its own time and that of its inputs by `seconds` of the graph's clock.
     virtual void Advance(float seconds) = 0;
@@ -94,6 +95,9 @@ public:
 
     struct Input {
         Ref<AnimationPlayable> Source;
+        /// The same node, for the frame's walks: a playable is never destroyed, so while `Source` holds it the pointer
+        /// is good, and a walk reads nothing of its lifetime, which lies on a line of its own as often as not.
+        AnimationPlayable* Node = nullptr;
         float Weight = 0;
         bool Additive = false;
     };
@@ -121,17 +125,17 @@ public:
     ~AnimationGraph() override;
 
     AnimationTimeMode TimeMode() const { return m_Mode; }
-    void SetTimeMode(AnimationTimeMode mode) { m_Mode = mode; }
+    void SetTimeMode(AnimationTimeMode mode);
 
     /// Drives `animator` from `source`; an empty animator lets go of the one it drove.
     void SetOutput(const Ref<Animator>& animator, Ref<AnimationPlayable> source);
-    void SetSource(Ref<AnimationPlayable> source) { m_Source = std::move(source); }
+    void SetSource(Ref<AnimationPlayable> source);
     const Ref<AnimationPlayable>& Source() const { return m_Source; }
     const Ref<Animator>& Output() const { return m_Output; }
 
     /// From `Play` until `Stop` the graph moves with its clock.
-    void Play() { m_Playing = true; }
-    void Stop() { m_Playing = false; }
+    void Play();
+    void Stop();
     bool IsPlaying() const { return m_Playing; }
     /// Moves every playing node by `seconds` and poses the animator now.
     void Evaluate(float seconds = 0);
@@ -144,18 +148,19 @@ public:
 
 private:
     friend class Animator;
-    friend void AnimateAll();
 
-    /// Called by its animator in each frame, with the frame's step of each clock.
-    void Tick(float scaled, float unscaled);
     /// Hands its animator back to the animator's controller, if it still drives it.
     void LetGoOfOutput();
+    /// Tells the animator that it drives of its clock and source, which the frame's step reads there.
+    void TellOutput();
 
     AnimationTimeMode m_Mode;
-    Ref<AnimationPlayable> m_Source;
-    Ref<Animator> m_Output;
     bool m_Playing = false;
     bool m_Destroyed = false;
+    /// `m_Source`, for the walks (see `AnimationMixer::Input::Node`).
+    AnimationPlayable* m_SourceNode = nullptr;
+    Ref<AnimationPlayable> m_Source;
+    Ref<Animator> m_Output;
 };
 
 } // namespace engine

@@ -58,7 +58,7 @@ using MixerInputs = std::span<const AnimationMixer::Input>;
 int CoveringInput(MixerInputs inputs) {
     for (size_t i = inputs.size(); i-- > 0;) {
         const AnimationMixer::Input& input = inputs[i];
-        if (input.Source && !input.Additive && input.Weight >= FullWeight) return static_cast<int>(i);
+        if (input.Node && !input.Additive && input.Weight >= FullWeight) return static_cast<int>(i);
     }
     return -1;
 }
@@ -66,7 +66,7 @@ int CoveringInput(MixerInputs inputs) {
 /// Whether an input after that one weighs anything.
 bool HasLayersAbove(MixerInputs inputs, int covering) {
     for (size_t i = static_cast<size_t>(covering) + 1; i < inputs.size(); ++i) {
-        if (inputs[i].Source && inputs[i].Weight > 0) return true;
+        if (inputs[i].Node && inputs[i].Weight > 0) return true;
     }
     return false;
 }
@@ -114,9 +114,11 @@ void AnimateAll() {
             if (item) animator = item.Get();
         }
         if (!animator || !animator->IsActiveAndEnabled()) continue;
-        if (const Ref<AnimationGraph>& graph = animator->m_Graph) {
-            if (!graph->IsPlaying() || graph->TimeMode() == AnimationTimeMode::Manual) continue;
-            graph->Tick(scaled, unscaled);
+        if (animator->m_DrivingGraph) {
+            // What the graph's tick would read, as the animator keeps it.
+            if (!animator->m_GraphPlaying || animator->m_GraphMode == AnimationTimeMode::Manual) continue;
+            if (AnimationPlayable* const source = animator->m_GraphSource)
+                source->Advance(animator->m_GraphMode == AnimationTimeMode::GameTime ? scaled : unscaled);
             animator->Evaluate();
             continue;
         }
@@ -149,8 +151,7 @@ void Animator::SetRootMotionBone(std::string bone) {
     m_Bound = false;
 }
 
-void Animator::Bind() {
-    if (m_Bound) return;
+void Animator::BindAfresh() {
     m_Bound = true;
     m_WalkedMixer = nullptr;
     m_BoundSkeleton = m_Skeleton ? m_Skeleton : Skeleton::FromHierarchy(*GetTransform());
@@ -394,7 +395,7 @@ size_t Animator::BindGraphClips(const AnimationPlayable& node) {
     size_t nodes = 1;
     if (const auto* mixer = dynamic_cast<const AnimationMixer*>(&node)) {
         for (const AnimationMixer::Input& input : mixer->Inputs())
-            if (input.Source) nodes += BindGraphClips(*input.Source);
+            if (input.Node) nodes += BindGraphClips(*input.Node);
     }
     return nodes;
 }
@@ -707,8 +708,8 @@ void Animator::AdvanceLayer(int layer, float seconds) {
 
 void Animator::Update(float seconds) {
     if (!std::isfinite(seconds)) seconds = 0;
-    if (m_Graph) {
-        m_Graph->Evaluate(seconds);
+    if (m_DrivingGraph) {
+        m_DrivingGraph->Evaluate(seconds);
         return;
     }
     for (int layer = 0; layer < LayerCount(); ++layer) AdvanceLayer(layer, seconds);
@@ -717,10 +718,9 @@ void Animator::Update(float seconds) {
 
 // Posing ----------------------------------------------------------------------------------------------------------
 
-void Animator::SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive) {
+void Animator::SampleInto(BoundClip& bound, double time, double previousTime, float at, size_t slot, bool additive) {
     const Ref<AnimationClip>& clip = bound.Clip;
     const PoseView pose = PoseAt(ScratchPlace(slot));
-    const float at = clip->ClipTime(time);
     if (bound.HasStill && std::bit_cast<uint32_t>(bound.StillTime) == std::bit_cast<uint32_t>(at)) {
         // The same clip at the same time samples to the same pose.
         if (!CopyPose(PoseAt(StillPlace(bound)), pose))
@@ -766,10 +766,12 @@ void Animator::EvaluateLayers() {
         const AnimatorState* current = StateOf(l, run.Current.State);
         if (!current || !current->Clip) continue;
         const bool additive = l > 0 && m_Controller->Layers[static_cast<size_t>(l)].Additive;
-        SampleInto(BindClip(current->Clip), run.Current.Time, run.Current.PreviousTime, 0, additive);
+        SampleInto(BindClip(current->Clip), run.Current.Time, run.Current.PreviousTime,
+                   current->Clip->ClipTime(run.Current.Time), 0, additive);
         const AnimatorState* next = StateOf(l, run.Next.State);
         if (next && next->Clip) {
-            SampleInto(BindClip(next->Clip), run.Next.Time, run.Next.PreviousTime, 1, additive);
+            SampleInto(BindClip(next->Clip), run.Next.Time, run.Next.PreviousTime, next->Clip->ClipTime(run.Next.Time),
+                       1, additive);
             const BlendLayer over{.Pose = PoseAt(ScratchPlace(1)), .Weight = TransitionWeight(run)};
             if (!BlendPoses(PoseAt(ScratchPlace(0)), {&over, 1}, MixMode::Layered, PoseAt(ScratchPlace(0))))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
@@ -786,7 +788,7 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
         // More nodes than scratch poses: laying the block out afresh here would move the poses under the views that
         // the walk holds. The walk goes on without the node and is made again with room for every node.
         m_WalkAgain = true;
-        return {m_NextSlot++, PoseAt(RestPlace), RestPlace};
+        return {m_NextSlot++, RestPlace};
     }
     const size_t slot = m_NextSlot++;
     if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
@@ -795,7 +797,7 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
             // Binding it here could lay the poses out afresh under the views that the walk holds: the walk goes on
             // without it and is made again once it is bound.
             m_WalkAgain = true;
-            return {slot, PoseAt(RestPlace), RestPlace};
+            return {slot, RestPlace};
         }
         BoundClip& bound = *found;
         // A clip that stands where its pose was kept (the frozen layers under a fade) is read from there: the copy
@@ -804,19 +806,19 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
         if (bound.HasStill && bound.RootTrack < 0 &&
             std::bit_cast<uint32_t>(bound.StillTime) == std::bit_cast<uint32_t>(at)) {
             bound.LentIn = m_Evaluations;
-            return {slot, PoseAt(StillPlace(bound)), StillPlace(bound)};
+            return {slot, StillPlace(bound)};
         }
-        SampleInto(bound, clip->Time(), clip->PreviousTime(), slot, false);
-        return {slot, PoseAt(ScratchPlace(slot)), ScratchPlace(slot)};
+        SampleInto(bound, clip->Time(), clip->PreviousTime(), at, slot, false);
+        return {slot, ScratchPlace(slot)};
     }
     const auto& mixer = dynamic_cast<const AnimationMixer&>(node);
     // Posing the inputs changes no mixer, so the walk reads them in place.
     const MixerInputs inputs = mixer.Inputs();
     // In layers, a plain input at full weight hides all below it: they are not posed, and the blend starts from it.
     const int covering = mixer.Mode() == MixMode::Layered ? CoveringInput(inputs) : -1;
-    NodePose base{.Pose = PoseAt(RestPlace)};
+    NodePose base;
     if (covering >= 0) {
-        base = EvaluateNode(*inputs[static_cast<size_t>(covering)].Source);
+        base = EvaluateNode(*inputs[static_cast<size_t>(covering)].Node);
         if (!HasLayersAbove(inputs, covering)) {
             // Nothing lies over it: its pose is the mixer's, with no blend.
             m_NextSlot = base.Slot + 1;
@@ -826,49 +828,49 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
     const size_t first = m_BlendStack.size();
     for (size_t i = static_cast<size_t>(covering + 1); i < inputs.size(); ++i) {
         const AnimationMixer::Input& input = inputs[i];
-        if (!input.Source || !(input.Weight > 0)) continue;
-        const NodePose child = EvaluateNode(*input.Source);
-        ConstPoseView pose = child.Pose;
+        if (!input.Node || !(input.Weight > 0)) continue;
+        const NodePose child = EvaluateNode(*input.Node);
+        ConstPoseView pose = PoseAt(child.Place);
         // A node left out for want of room has no scratch pose: the walk is made again.
         if (child.Slot >= m_ScratchCount) continue;
         if (input.Additive) {
             // A clip adds its difference from its first frame; a mixer its difference from the rest pose. A kept
             // pose that was lent is left as it is, and the difference goes into the node's own scratch pose.
-            const auto* clip = dynamic_cast<const ClipPlayable*>(input.Source.Get());
+            const auto* clip = dynamic_cast<const ClipPlayable*>(input.Node);
             BoundClip* const bound = clip ? FindBound(*clip) : nullptr;
             const ConstPoseView reference = bound ? ReferenceOf(*bound).View() : PoseAt(RestPlace);
             const PoseView into = PoseAt(ScratchPlace(child.Slot));
-            if (!MakeAdditive(reference, child.Pose, into))
+            if (!MakeAdditive(reference, pose, into))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
             pose = into;
         }
         m_BlendStack.push_back({.Pose = pose, .Weight = input.Weight, .Additive = input.Additive});
     }
     const std::span<const BlendLayer> layers(m_BlendStack.data() + first, m_BlendStack.size() - first);
-    if (!BlendPoses(base.Pose, layers, mixer.Mode(), PoseAt(ScratchPlace(slot))))
+    if (!BlendPoses(PoseAt(base.Place), layers, mixer.Mode(), PoseAt(ScratchPlace(slot))))
         throw InvalidOperationException("The animator's poses do not fit its clips");
     m_BlendStack.resize(first);
     m_NextSlot = slot + 1;
-    return {slot, PoseAt(ScratchPlace(slot)), ScratchPlace(slot)};
+    return {slot, ScratchPlace(slot)};
 }
 
 void Animator::Evaluate() {
     Bind();
     // Each evaluation has a number of its own, so that a kept pose lent in an earlier one is free to be written.
     ++m_Evaluations;
-    if (m_Graph) {
-        if (const Ref<AnimationPlayable>& source = m_Graph->Source()) {
+    if (m_DrivingGraph) {
+        if (const AnimationPlayable* const source = m_GraphSource) {
             // Binding first: a new clip may add channels, which resizes every pose.
             // An evaluation poses each node of the tree once at most, whatever the weights, and stacks at most one
             // blend layer for each: the scratch is sized for all of them here, so that a weight coming up from 0
             // grows nothing.
-            const auto* mixer = dynamic_cast<const AnimationMixer*>(source.Get());
+            const auto* mixer = dynamic_cast<const AnimationMixer*>(source);
             if (!mixer || mixer != m_WalkedMixer || mixer->Shape() != m_WalkedShape) {
                 m_WalkedNodes = std::max(BindGraphClips(*source), m_ReservedNodes);
                 ReserveScratch(m_WalkedNodes, m_WalkedNodes);
                 // A mixer below would change shape unseen: such a tree is walked in every evaluation.
                 const bool clipsAlone = mixer && std::ranges::none_of(mixer->Inputs(), [](const auto& input) {
-                                            return dynamic_cast<const AnimationMixer*>(input.Source.Get()) != nullptr;
+                                            return dynamic_cast<const AnimationMixer*>(input.Node) != nullptr;
                                         });
                 m_WalkedMixer = clipsAlone ? mixer : nullptr;
                 m_WalkedShape = mixer ? mixer->Shape() : 0;
@@ -971,7 +973,7 @@ void Animator::OnDisable() {
 void Animator::RefreshWalk() {
     // A model's animator with neither a controller nor a graph (a shot's art, say) has nothing to play: walking it in
     // every frame would cost the frame what a crowd of shots is.
-    const bool walked = IsActiveAndEnabled() && (m_Controller || m_Graph);
+    const bool walked = IsActiveAndEnabled() && (m_Controller || m_DrivingGraph);
     if (walked == (m_EnabledSlot >= 0)) return;
     // The list changes under the frame's walk: the walk goes on in a copy of what it has left.
     AnimateWalk& walk = s_Walk;

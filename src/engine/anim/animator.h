@@ -142,6 +142,14 @@ private:
     static SlotList<Animator>& EnabledList();
     /// Joins or leaves that list as it is enabled and given something to play.
     void RefreshWalk();
+    /// Is driven by that graph, or by none; the graph calls it again as its clock or source changes.
+    void SetGraph(AnimationGraph* graph) {
+        m_Graph = graph;
+        m_DrivingGraph = graph;
+        m_GraphSource = graph ? graph->m_SourceNode : nullptr;
+        m_GraphMode = graph ? graph->m_Mode : AnimationTimeMode::Manual;
+        m_GraphPlaying = graph && graph->m_Playing && !graph->m_Destroyed;
+    }
 
     struct StatePlay {
         int State = -1;
@@ -177,10 +185,10 @@ private:
         std::vector<int> Bones;
     };
     /// What posing a node of a graph gave: its own scratch pose, or the kept pose of a clip that stands still, read in
-    /// place rather than copied. `Slot` is the node's number either way, `Place` where the pose lies in the block.
+    /// place rather than copied. `Slot` is the node's number either way, `Place` where the pose lies in the block
+    /// (`PoseAt`). Two words, so that it comes back from the walk in registers.
     struct NodePose {
         size_t Slot = 0;
-        ConstPoseView Pose;
         size_t Place = RestPlace;
     };
     struct Channel {
@@ -190,7 +198,11 @@ private:
         std::string Property;
     };
 
-    void Bind();
+    /// Binds the bones and lays out the poses where that is still to do; every evaluation asks.
+    void Bind() {
+        if (!m_Bound) BindAfresh();
+    }
+    void BindAfresh();
     BoundClip& BindClip(const Ref<AnimationClip>& clip);
     /// The same for a clip node of a graph, found at once where it was found before.
     BoundClip& BindClip(const ClipPlayable& node);
@@ -243,7 +255,8 @@ private:
     void EvaluateLayers();
     /// Poses the node into a scratch pose of its own, or lends the kept pose of a clip that stands still.
     NodePose EvaluateNode(const AnimationPlayable& node);
-    void SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive);
+    /// `at` is the clip's own time that `time` comes to (`AnimationClip::ClipTime`), which the caller has at hand.
+    void SampleInto(BoundClip& bound, double time, double previousTime, float at, size_t slot, bool additive);
     /// The clip's first frame over the rest pose, with no root motion: what an additive clip adds its difference from.
     const Pose& ReferenceOf(BoundClip& bound);
     void ApplyPose();
@@ -264,8 +277,19 @@ private:
         bool Root = false;
     };
 
-    // What a frame's evaluation reads lies first, together, so that a crowd's animators each touch few lines.
+    // What a frame's evaluation reads lies first, together, so that a crowd's animators each touch few lines; what
+    // the frame's step and a switch on or off read to know whether it is walked at all comes first of it.
     Ref<AnimationGraph> m_Graph;
+    /// `m_Graph`, for the frame's step: a graph is never destroyed, so while `m_Graph` holds it the pointer is good,
+    /// and the step reads nothing of its lifetime. The graph's source, time mode and whether it plays are kept here as
+    /// the graph changes them (`SetGraph`), so that the step reads nothing of the graph either.
+    AnimationGraph* m_DrivingGraph = nullptr;
+    AnimationPlayable* m_GraphSource = nullptr;
+    Ref<AnimatorController> m_Controller;
+    int32_t m_EnabledSlot = -1;
+    AnimationTimeMode m_UpdateMode = AnimationTimeMode::GameTime;
+    AnimationTimeMode m_GraphMode = AnimationTimeMode::Manual;
+    bool m_GraphPlaying = false;
     bool m_Bound = false;
     bool m_ApplyRootMotion = false;
     /// A walk of the graph met a clip that was not bound, or more nodes than it has scratch poses: it is made again.
@@ -313,11 +337,8 @@ private:
     std::vector<BoneTransform> m_WholeRest;
     mutable Pose m_Inspected;
 
-    Ref<AnimatorController> m_Controller;
     Ref<Skeleton> m_Skeleton;
-    AnimationTimeMode m_UpdateMode = AnimationTimeMode::GameTime;
     float m_Speed = 1;
-    int32_t m_EnabledSlot = -1;
     std::string m_RootMotionBone;
     std::vector<float> m_Values;
     std::vector<LayerRun> m_Layers;

@@ -167,32 +167,33 @@ bool Additive(ConstPoseView reference, ConstPoseView pose, PoseView output, cons
 
 } // namespace
 
-bool CopyPose(ConstPoseView from, PoseView to) {
+bool CopyPose(const ConstPoseView& from, const PoseView& to) {
     if (!SameSize(from, to)) return false;
     CopyBones(from, to, AllBones{to.Bones.size()});
     return true;
 }
 
-bool CopyPose(ConstPoseView from, PoseView to, std::span<const uint32_t> bones) {
+bool CopyPose(const ConstPoseView& from, const PoseView& to, std::span<const uint32_t> bones) {
     if (!SameSize(from, to) || !Fits(bones, to.Bones.size())) return false;
     CopyBones(from, to, bones);
     return true;
 }
 
-bool BlendPoses(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output) {
+bool BlendPoses(const ConstPoseView& base, std::span<const BlendLayer> layers, MixMode mode, const PoseView& output) {
     return Blend(base, layers, mode, output, AllBones{output.Bones.size()});
 }
 
-bool BlendPoses(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output,
+bool BlendPoses(const ConstPoseView& base, std::span<const BlendLayer> layers, MixMode mode, const PoseView& output,
                 std::span<const uint32_t> bones) {
     return Fits(bones, output.Bones.size()) && Blend(base, layers, mode, output, bones);
 }
 
-bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output) {
+bool MakeAdditive(const ConstPoseView& reference, const ConstPoseView& pose, const PoseView& output) {
     return Additive(reference, pose, output, AllBones{output.Bones.size()});
 }
 
-bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output, std::span<const uint32_t> bones) {
+bool MakeAdditive(const ConstPoseView& reference, const ConstPoseView& pose, const PoseView& output,
+                  std::span<const uint32_t> bones) {
     return Fits(bones, output.Bones.size()) && Additive(reference, pose, output, bones);
 }
 

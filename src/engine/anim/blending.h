@@ -28,17 +28,18 @@ struct BlendLayer {
 /// Positions and scales mix straight, rotations along the shorter way, channels straight. Allocates nothing.
 ///
 /// False, writing nothing, when a pose is not of `output`'s size or a layer shares its buffers.
-[[nodiscard]] bool BlendPoses(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output);
+[[nodiscard]] bool BlendPoses(const ConstPoseView& base, std::span<const BlendLayer> layers, MixMode mode,
+                              const PoseView& output);
 
 /// The additive pass: the difference that takes `reference` to `pose`, for an additive layer. `output` may be `pose`.
-[[nodiscard]] bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output);
+[[nodiscard]] bool MakeAdditive(const ConstPoseView& reference, const ConstPoseView& pose, const PoseView& output);
 
 /// The same passes over only the listed bones (in rising order, each within the poses) and every channel, leaving the
 /// other bones of `output` as they are: for a caller that reads no other bone of what they make. Each listed bone
 /// gets what the whole pass gives it, to the bit. False, writing nothing, for a list that does not fit.
-[[nodiscard]] bool BlendPoses(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output,
-                              std::span<const uint32_t> bones);
-[[nodiscard]] bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output,
+[[nodiscard]] bool BlendPoses(const ConstPoseView& base, std::span<const BlendLayer> layers, MixMode mode,
+                              const PoseView& output, std::span<const uint32_t> bones);
+[[nodiscard]] bool MakeAdditive(const ConstPoseView& reference, const ConstPoseView& pose, const PoseView& output,
                                 std::span<const uint32_t> bones);
 
 } // namespace engine

@@ -14,7 +14,8 @@ struct ConstPoseView {
     std::span<const float> Floats;
 };
 
-/// A pose to write, in buffers that its caller owns.
+/// A pose to write, in buffers that its caller owns. The passes take both kinds of view by reference: a copy of a view
+/// made just before the call went through memory, and the call waited on the stores that made it.
 struct PoseView {
     std::span<BoneTransform> Bones;
     std::span<float> Floats;
@@ -36,10 +37,10 @@ struct Pose {
 };
 
 /// Copies one pose over another of the same size; false when the sizes differ.
-[[nodiscard]] bool CopyPose(ConstPoseView from, PoseView to);
+[[nodiscard]] bool CopyPose(const ConstPoseView& from, const PoseView& to);
 /// The same for only the listed bones (in rising order) and every channel; false, copying nothing, for a list that
 /// does not fit the poses.
-[[nodiscard]] bool CopyPose(ConstPoseView from, PoseView to, std::span<const uint32_t> bones);
+[[nodiscard]] bool CopyPose(const ConstPoseView& from, const PoseView& to, std::span<const uint32_t> bones);
 
 /// Where the tracks of one clip land in a pose: for each bone track a bone, for each property track a channel, or -1
 /// for a track that animates nothing here.

@@ -92,7 +92,7 @@ bool Fits(const std::vector<int>& places, size_t tracks, size_t room) {
 
 } // namespace
 
-bool SampleClip(const AnimationClip& clip, const ClipBinding& binding, float time, PoseView output) {
+bool SampleClip(const AnimationClip& clip, const ClipBinding& binding, float time, const PoseView& output) {
     const auto& bones = clip.BoneTracks();
     const auto& properties = clip.PropertyTracks();
     if (!Fits(binding.Bones, bones.size(), output.Bones.size()) ||

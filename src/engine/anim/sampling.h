@@ -11,7 +11,8 @@ class AnimationClip;
 /// caller decides what unkeyed bones show (usually the rest pose). Allocates nothing.
 ///
 /// False, writing nothing, when the binding does not match the clip's tracks or names a place outside `output`.
-[[nodiscard]] bool SampleClip(const AnimationClip& clip, const ClipBinding& binding, float time, PoseView output);
+[[nodiscard]] bool SampleClip(const AnimationClip& clip, const ClipBinding& binding, float time,
+                              const PoseView& output);
 
 } // namespace engine
 

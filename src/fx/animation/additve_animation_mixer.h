@@ -41,9 +41,10 @@ public:
     std::string ToString() const;
 
 private:
+    // The clips first: a frame's update reads them, and the rest only while some play.
+    std::vector<PlayClip> m_Clips;
     Ref<engine::AnimationGraph> m_Graph;
     Ref<engine::AnimationMixer> m_Mixer;
-    std::vector<PlayClip> m_Clips;
 };
 
 /// Tries additive layering by hand: a main clip with an additive clip over it, the additive weight set in the scene.

@@ -6,13 +6,13 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animation_graph.h"
 #include "engine/anim/animator.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/gfx/debug_lines.h"
 #include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
-#include "fx/animation/additve_animation_mixer.h"
 
 using namespace engine;
 using Core::Util::EPSILON;
@@ -102,8 +102,7 @@ void AnimationBehaviour2::Awake() {
 
     m_Graph = New<AnimationGraph>(m_Realtime ? AnimationTimeMode::UnscaledTime : AnimationTimeMode::GameTime);
     m_Mixer = New<AnimationMixer>(MixMode::Layered, 0);
-    m_AdditiveMixer = New<AdditveAnimationMixer>();
-    m_AdditiveMixer->Initialize(m_Graph, m_Mixer);
+    m_AdditiveMixer.Initialize(m_Graph, m_Mixer);
     m_Graph->SetOutput(m_Animator, m_Mixer);
     m_Graph->Play();
     // Room for the clips that a busy fight stacks as plays come faster than their fades, and for the additive ones
@@ -164,7 +163,7 @@ Ref<AnimationBehaviour2::PlayClip> AnimationBehaviour2::Play(const Ref<Animation
     }
     m_Stack.push_back(entry);
     RebuildMixer();
-    m_AdditiveMixer->Reconnect();
+    m_AdditiveMixer.Reconnect();
     if (before == 0) m_Graph->Evaluate(0);
     return entry;
 }
@@ -326,7 +325,7 @@ void AnimationBehaviour2::Update() {
         }
     }
     if (m_Tweaked) UpdateTweaks();
-    m_AdditiveMixer->Update();
+    m_AdditiveMixer.Update();
 }
 
 void AnimationBehaviour2::UpdateTweaks() {
@@ -351,17 +350,28 @@ void AnimationBehaviour2::ApplyTweaks() {
 
 void AnimationBehaviour2::LateUpdate() {
     if (m_Tweaked) ApplyTweaks();
-    if (m_RetargetingTransform && !m_RetargetAtRest) {
+    if (!m_RetargetAtRest && m_RetargetingTransform) {
         m_RetargetingTransform->SetLocalPosition({});
         m_RetargetingTransform->SetLocalRotation({1, 0, 0, 0});
         m_RetargetAtRest = true;
     }
     if (m_DebtTransform != m_Transform) {
-        m_DebtTransform->SetLocalPosition({});
-        m_DebtTransform->SetLocalRotation({1, 0, 0, 0});
+        DebtTransform().SetLocalPosition({});
+        DebtTransform().SetLocalRotation({1, 0, 0, 0});
     }
     if (m_HasDebt) ApplyDebt();
     if (m_RetargetingTranslation || m_RetargetingRotation) Retarget();
+}
+
+Transform& AnimationBehaviour2::DebtTransform() {
+    if (DestroyedCount() == m_DebtAliveAt) return *m_DebtBone;
+    // Some object has been destroyed since: the reference is asked, and throws as before for one that is gone.
+    Transform& debt = *m_DebtTransform;
+    if (m_DebtTransform) {
+        m_DebtBone = &debt;
+        m_DebtAliveAt = DestroyedCount();
+    }
+    return debt;
 }
 
 void AnimationBehaviour2::ApplyDebt() {

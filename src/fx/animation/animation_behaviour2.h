@@ -5,6 +5,7 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/behaviour.h"
+#include "fx/animation/additve_animation_mixer.h"
 #include "fx/animation/root_motion_measure.h"
 
 namespace engine {
@@ -14,8 +15,6 @@ class AnimationMixer;
 class Animator;
 class ClipPlayable;
 } // namespace engine
-
-class AdditveAnimationMixer;
 
 /// A small correction of one joint, applied after the pose of a frame is made, by the weight of its clip.
 class AnimationTweak : public virtual Object {
@@ -90,7 +89,8 @@ public:
     float GetRootMotionDistance() const { return m_Measured.m_RootMotionDistance; }
     Vector3 GetRootMotionAxis() const { return m_Measured.m_RootMotionAxis; }
     float GetRootMotionAngle() const { return m_Measured.m_RootMotionAngle; }
-    const Ref<AdditveAnimationMixer>& AdditiveMixer() const { return m_AdditiveMixer; }
+    /// Its additive clips over the clips that it plays; they play once it has woken.
+    Ref<AdditveAnimationMixer> AdditiveMixer() { return &m_AdditiveMixer; }
     const std::vector<Ref<PlayClip>>& Stack() const { return m_Stack; }
 
 protected:
@@ -102,6 +102,8 @@ private:
     void LateUpdate() override;
 
     float FrameTime() const;
+    /// The debt transform to reset, read by plain pointer while that is good.
+    engine::Transform& DebtTransform();
     void UpdateTweaks();
     void ApplyTweaks();
     void TakeDebt(float blendDuration);
@@ -125,13 +127,19 @@ private:
     /// The retargeting transform stands at the identity as the late update last left it: only this player moves it,
     /// so that a player that is not retargeting reads none of it.
     bool m_RetargetAtRest = false;
+    Ref<engine::Transform> m_DebtTransform;
+    /// `m_DebtTransform` by plain pointer, for the late update's reset: good while no object has been destroyed since
+    /// it was last seen alive (`DestroyedCount` was then `m_DebtAliveAt`), so that the reset reads no lifetime.
+    engine::Transform* m_DebtBone = nullptr;
+    uint64_t m_DebtAliveAt = UINT64_MAX;
+    Ref<engine::Transform> m_RetargetingTransform;
+    Ref<engine::Transform> m_Transform;
+    /// Held in the player rather than apart, so that an update that finds no additive clip reads only the player.
+    AdditveAnimationMixer m_AdditiveMixer;
+    // What a fade and a play read.
     std::vector<Ref<PlayClip>> m_Stack;
     std::vector<Ref<PlayClip>> m_Playables;
     Ref<engine::AnimationMixer> m_Mixer;
-    Ref<AdditveAnimationMixer> m_AdditiveMixer;
-    Ref<engine::Transform> m_DebtTransform;
-    Ref<engine::Transform> m_RetargetingTransform;
-    Ref<engine::Transform> m_Transform;
 
     Ref<engine::Transform> m_MotionRoot;
     float m_RetargetOffsetStartTime = 0;

@@ -250,6 +250,45 @@ TEST_F(AnimatorTest, AnAnimatorGivenSomethingToPlayWhileEnabledPosesFromTheNextF
     EXPECT_NEAR(ArmX(rig), 0.25f, 0.02f) << "the controller's idle, half way through";
 }
 
+/// The frame's step follows what the graph that drives an animator changes after it took it over: its source, its
+/// clock, whether it plays, and another graph taking the animator from it.
+TEST_F(AnimatorTest, TheFramesStepFollowsTheGraphThatDrivesTheAnimator) {
+    Rig rig;
+    const auto first = New<ClipPlayable>(Slide("slide", 1, true));
+    const auto second = New<ClipPlayable>(Slide("double", 1, true, 2));
+    const auto graph = New<AnimationGraph>();
+    graph->SetOutput(rig.animator, first);
+    graph->Play();
+    Step(15, 1.0f / 60);
+    EXPECT_NEAR(ArmX(rig), 0.25f, 0.02f);
+    graph->SetSource(second);
+    Step(15, 1.0f / 60);
+    EXPECT_NEAR(first->Time(), 0.25, 0.02) << "the old source stands";
+    EXPECT_NEAR(ArmX(rig), 0.5f, 0.04f) << "the new one plays";
+    graph->SetTimeMode(AnimationTimeMode::Manual);
+    Step(15, 1.0f / 60);
+    EXPECT_NEAR(second->Time(), 0.25, 0.02) << "a graph in manual mode moves only when it is told to";
+    graph->SetTimeMode(AnimationTimeMode::GameTime);
+    graph->Stop();
+    Step(15, 1.0f / 60);
+    EXPECT_NEAR(second->Time(), 0.25, 0.02) << "a stopped graph stands";
+
+    const auto other = New<AnimationGraph>();
+    const auto third = New<ClipPlayable>(Slide("third", 1, true));
+    other->SetOutput(rig.animator, third);
+    graph->Play();
+    Step(15, 1.0f / 60);
+    EXPECT_NEAR(second->Time(), 0.25, 0.02) << "the graph that let go of the animator no longer moves it";
+    EXPECT_EQ(third->Time(), 0) << "the one that took it over does not play yet";
+    other->Play();
+    Step(15, 1.0f / 60);
+    EXPECT_NEAR(ArmX(rig), 0.25f, 0.02f);
+    other->Destroy();
+    rig.arm->SetLocalPosition({0, 0, 0});
+    Step(15, 1.0f / 60);
+    EXPECT_EQ(ArmX(rig), 0) << "a destroyed graph poses nothing";
+}
+
 TEST_F(AnimatorTest, MovesByItsClockAndPosesAtAStepOfZero) {
     Rig scaled;
     Rig unscaled;
