@@ -4,6 +4,7 @@
 #include "act/runtime/act_condition_group.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/exception.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/random.h"
 
 using Core::DebugUtil::Error;
@@ -117,6 +118,7 @@ bool ActSequencer::EnterChild(const Ref<ActParams>& params, const Ref<ActNodeRT>
     }
     DropChild();
     m_ChildSequencer = child;
+    m_ChildSlots = child->m_Slots.data();
     return true;
 }
 
@@ -154,6 +156,12 @@ bool ActSequencer::Update(float deltaTime) {
         Error(".UpdateRecursive() Trying to call Update() on ", m_Node ? m_Node->GetName() : "",
               " which isn't playing anything, call Play() first");
         return false;
+    }
+    // A walk down the chain would wait on each sequencer and then on its slots, one after the other: the child's
+    // are fetched while this one's tracks are read.
+    if (m_ChildSequencer) {
+        engine::Prefetch(&*m_ChildSequencer);
+        engine::Prefetch(m_ChildSlots);
     }
     const float scaledDelta = m_TimeScale * deltaTime;
     m_Timer += scaledDelta;
@@ -270,6 +278,7 @@ void ActSequencer::OnDispose() {
     m_Tree = nullptr;
     m_Node = nullptr;
     m_ChildSequencer = nullptr;
+    m_ChildSlots = nullptr;
     m_ParentSequencer = nullptr;
     m_Params = nullptr;
 }

@@ -139,6 +139,10 @@ private:
     bool m_NodeHasEndOpportunities = false;
     /// The node's track slots, which stay where they are once its tree is initialised; empty once disposed.
     std::span<ActTrackSlot> m_Slots;
+    /// The child's track slots, which stay where they are while it is the child: a frame fetches them with the child
+    /// before it reads either. Only a hint, so it may outlast the child. With the child's pointer that comes next, it
+    /// ends the line that a frame reads; the child's reference, which no frame reads, runs on into the next.
+    const ActTrackSlot* m_ChildSlots = nullptr;
     HeldSequencer m_ChildSequencer;
     /// The node's opportunities, which stay where they are as long as its tree; empty once disposed.
     std::span<const ActSequenceRT> m_Opportunities;
