@@ -81,8 +81,4 @@ Color Lerp(const Color& from, const Color& to, float t) {
     return LerpUnclamped(from, to, Clamp01(t));
 }
 
-Color LerpUnclamped(const Color& from, const Color& to, float t) {
-    return from + (to - from) * t;
-}
-
 } // namespace engine

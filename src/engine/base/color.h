@@ -55,7 +55,9 @@ inline constexpr Color Color::Cyan{0, 1, 1};
 inline constexpr Color Color::Magenta{1, 0, 1};
 
 Color Lerp(const Color& from, const Color& to, float t);
-Color LerpUnclamped(const Color& from, const Color& to, float t);
+constexpr Color LerpUnclamped(const Color& from, const Color& to, float t) {
+    return from + (to - from) * t;
+}
 
 } // namespace engine
 

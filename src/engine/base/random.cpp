@@ -1,6 +1,5 @@
 #include "engine/base/random.h"
 
-#include <bit>
 #include <random>
 
 namespace engine {
@@ -26,24 +25,6 @@ void RandomGenerator::InitState(int32_t seed) {
 void RandomGenerator::SetState(const RandomState& state) {
     m_State = state;
     if (state == RandomState()) InitState(0);
-}
-
-// xoshiro128**: its state is small enough to keep one for each stream, which the standard engines' is not.
-uint32_t RandomGenerator::NextBits() {
-    auto& [a, b, c, d] = m_State.Words;
-    const uint32_t result = std::rotl(b * 5, 7) * 9;
-    const uint32_t shifted = b << 9;
-    c ^= a;
-    d ^= b;
-    b ^= c;
-    a ^= d;
-    c ^= shifted;
-    d = std::rotl(d, 11);
-    return result;
-}
-
-float RandomGenerator::Value() {
-    return static_cast<float>(NextBits() >> 8) / 0xFFFFFF;
 }
 
 float RandomGenerator::Range(float min, float max) {

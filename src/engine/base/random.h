@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/base/math.h"
@@ -25,9 +26,10 @@ public:
     /// An all-zero state stands for seed 0.
     void SetState(const RandomState& state);
 
+    /// Inline, as effects draw several numbers for each particle.
     uint32_t NextBits();
     /// 0 to 1, both included.
-    float Value();
+    float Value() { return static_cast<float>(NextBits() >> 8) / 0xFFFFFF; }
     /// Both ends included.
     float Range(float min, float max);
     /// `max` is excluded; `min` when the two are equal. With crossed ends it is still `max` that is excluded.
@@ -39,6 +41,20 @@ public:
 private:
     RandomState m_State;
 };
+
+// xoshiro128**: its state is small enough to keep one for each stream, which the standard engines' is not.
+inline uint32_t RandomGenerator::NextBits() {
+    auto& [a, b, c, d] = m_State.Words;
+    const uint32_t result = std::rotl(b * 5, 7) * 9;
+    const uint32_t shifted = b << 9;
+    c ^= a;
+    d ^= b;
+    b ^= c;
+    a ^= d;
+    c ^= shifted;
+    d = std::rotl(d, 11);
+    return result;
+}
 
 /// The generator that the whole game shares. It belongs to the main thread.
 namespace Random {

@@ -30,10 +30,10 @@ bool CurveIsNonNegative(const Curve& curve) {
 
 } // namespace
 
-float MinMaxCurve::Evaluate(float time, float lerp) const {
+float MinMaxCurve::EvaluateCurves(float time, float lerp) const {
     switch (Mode) {
-        case ParticleSystemCurveMode::Constant: return ConstantMax;
-        case ParticleSystemCurveMode::TwoConstants: return LerpUnclamped(ConstantMin, ConstantMax, lerp);
+        case ParticleSystemCurveMode::Constant:
+        case ParticleSystemCurveMode::TwoConstants: return Evaluate(time, lerp);
         case ParticleSystemCurveMode::Curve: return CurveMax.Evaluate(time) * CurveMultiplier;
         case ParticleSystemCurveMode::TwoCurves:
             return LerpUnclamped(CurveMin.Evaluate(time), CurveMax.Evaluate(time), lerp) * CurveMultiplier;
@@ -62,10 +62,10 @@ bool MinMaxCurve::IsNonNegative() const {
     return false;
 }
 
-Color MinMaxGradient::Evaluate(float time, float lerp) const {
+Color MinMaxGradient::EvaluateGradients(float time, float lerp) const {
     switch (Mode) {
-        case ParticleSystemGradientMode::Color: return ColorMax;
-        case ParticleSystemGradientMode::TwoColors: return LerpUnclamped(ColorMin, ColorMax, lerp);
+        case ParticleSystemGradientMode::Color:
+        case ParticleSystemGradientMode::TwoColors: return Evaluate(time, lerp);
         case ParticleSystemGradientMode::Gradient: return GradientMax.Evaluate(time);
         case ParticleSystemGradientMode::TwoGradients:
             return LerpUnclamped(GradientMin.Evaluate(time), GradientMax.Evaluate(time), lerp);

@@ -2,6 +2,7 @@
 
 #include "engine/base/color.h"
 #include "engine/base/curve.h"
+#include "engine/base/math.h"
 #include "engine/base/object.h"
 
 namespace engine {
@@ -20,8 +21,13 @@ struct MinMaxCurve {
     MinMaxCurve(float multiplier, Curve curve)
         : Mode(ParticleSystemCurveMode::Curve), CurveMax(std::move(curve)), CurveMultiplier(multiplier) {}
 
-    /// `lerp` in [0, 1] picks the point between the two ends; a single constant or curve ignores it.
-    float Evaluate(float time, float lerp = 1.0f) const;
+    /// `lerp` in [0, 1] picks the point between the two ends; a single constant or curve ignores it. The constants
+    /// are worked out inline, as a particle's birth draws several values.
+    float Evaluate(float time, float lerp = 1.0f) const {
+        if (Mode == ParticleSystemCurveMode::Constant) return ConstantMax;
+        if (Mode == ParticleSystemCurveMode::TwoConstants) return LerpUnclamped(ConstantMin, ConstantMax, lerp);
+        return EvaluateCurves(time, lerp);
+    }
     /// The largest value it can take over [0, 1]: the upper constant, or the largest key of the upper curve times
     /// the multiplier.
     float MaxValue() const;
@@ -36,6 +42,9 @@ struct MinMaxCurve {
     /// The curve of `Curve`.
     Curve CurveMax;
     float CurveMultiplier = 1;
+
+private:
+    float EvaluateCurves(float time, float lerp) const;
 };
 
 enum class ParticleSystemGradientMode { Color, Gradient, TwoColors, TwoGradients };
@@ -48,7 +57,11 @@ struct MinMaxGradient {
     MinMaxGradient(Color color) : ColorMax(color) {} // NOLINT(google-explicit-constructor): as in content
     MinMaxGradient(Color min, Color max) : Mode(ParticleSystemGradientMode::TwoColors), ColorMin(min), ColorMax(max) {}
 
-    Color Evaluate(float time, float lerp = 1.0f) const;
+    Color Evaluate(float time, float lerp = 1.0f) const {
+        if (Mode == ParticleSystemGradientMode::Color) return ColorMax;
+        if (Mode == ParticleSystemGradientMode::TwoColors) return LerpUnclamped(ColorMin, ColorMax, lerp);
+        return EvaluateGradients(time, lerp);
+    }
 
     ParticleSystemGradientMode Mode = ParticleSystemGradientMode::Color;
     Color ColorMin = Color::White;
@@ -57,6 +70,9 @@ struct MinMaxGradient {
     Gradient GradientMin;
     /// The gradient of `Gradient`.
     Gradient GradientMax;
+
+private:
+    Color EvaluateGradients(float time, float lerp) const;
 };
 
 } // namespace engine

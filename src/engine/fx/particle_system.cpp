@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/format.h"
 #include "engine/base/lanes.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
+#include "engine/base/prefetch.h"
 #include "engine/fx/particle_system_renderer.h"
 #include "engine/gfx/frustum.h"
 #include "engine/reflect/register.h"
@@ -345,6 +347,8 @@ bool ParticleSystem::CheckAuthoredValues() {
 
 void ParticleSystem::Advance(float seconds) {
     if (!(seconds > 0)) return;
+    // The bursts lie in a block of their own, which the emission reads after the step: it is on its way meanwhile.
+    if (m_Playing && !Bursts.empty()) Prefetch(Bursts.data());
     AgeParticles(seconds);
     if (m_Playing) Emit(seconds);
     if (m_Playing && m_CycleEnded && m_Motions.empty()) m_Playing = false;
@@ -354,17 +358,25 @@ void ParticleSystem::Advance(float seconds) {
 void ParticleSystem::AgeParticles(float seconds) {
     if (m_Motions.empty()) return;
     m_ReadStale = true;
-    // The three axes of a move and of the box go side by side, each with the steps of glm's.
+    static_assert(sizeof(Motion) == 32 && offsetof(Motion, Velocity) == 12 && offsetof(Motion, Age) == 28);
+    // A motion is two sets of four lanes, {place, velocity x} and {velocity y and z, lifetime, age}: the move and the
+    // age are worked out on them as they lie, each lane with glm's step, and the lanes that do not change are kept
+    // (adding -0 leaves every number as it is, a zero's sign too).
     Float4 low = Splat(std::numeric_limits<float>::infinity());
     Float4 high = Splat(-std::numeric_limits<float>::infinity());
     const Float4 step = Splat(seconds);
+    const Float4 ageStep{-0.0f, -0.0f, -0.0f, seconds};
     bool topGone = false;
-    // A particle that runs out takes the last one's place, which is looked at next; the lists are cut once, at the end.
     Motion* const first = m_Motions.data();
     Motion* end = first + m_Motions.size();
+    // A particle that runs out takes the last one's place, which is looked at next; the lists are cut once, at the end.
     for (Motion* particle = first; particle != end;) {
-        particle->Age += seconds;
-        if (particle->Age >= particle->Lifetime) {
+        Float4 front;
+        Float4 back;
+        std::memcpy(&front, particle, sizeof(front));
+        std::memcpy(&back, reinterpret_cast<const char*>(particle) + sizeof(front), sizeof(back));
+        const Float4 aged = back + ageStep;
+        if (aged[3] >= aged[2]) {
             --end;
             Look& look = m_Looks[static_cast<size_t>(particle - first)];
             if (std::abs(look.Size) == m_TopSize && --m_TopSizeCount == 0) topGone = true;
@@ -372,11 +384,12 @@ void ParticleSystem::AgeParticles(float seconds) {
             *particle = *end;
             continue;
         }
-        const Float4 move = Lanes(particle->Velocity) * step;
-        const Float4 position = Lanes(particle->Position) + move;
-        particle->Position = ToVector3(position);
-        low = Min(low, position);
-        high = Max(high, position);
+        const Float4 velocity = __builtin_shufflevector(front, back, 3, 4, 5, 6);
+        const Float4 moved = __builtin_shufflevector(front + velocity * step, front, 0, 1, 2, 7);
+        std::memcpy(particle, &moved, sizeof(moved));
+        std::memcpy(reinterpret_cast<char*>(particle) + sizeof(moved), &aged, sizeof(aged));
+        low = Min(low, moved);
+        high = Max(high, moved);
         ++particle;
     }
     // The looks are read only when a particle has run out: a step reads no line of them otherwise.

@@ -1,5 +1,6 @@
 #include "engine/fx/particle_system.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -82,22 +83,32 @@ TEST_F(ParticleSystemTest, SimulatingASecondMatchesStepping) {
     EXPECT_EQ(simulated->ParticleCount(), 16 + 6);
 }
 
-/// Each frame moves a particle by its velocity for the frame's seconds, with glm's steps to the bit.
+/// Each frame moves a particle by its velocity for the frame's seconds, with glm's steps to the bit. A cone of no
+/// opening gives velocities with zeros of either sign.
 TEST_F(ParticleSystemTest, AFrameMovesEachParticleAsThePlainStepsWould) {
-    const Ref<ParticleSystem> system = AddSystem(
-        "RateOverTime: 0, StartSpeed: [-3, 4], ShapeAngle: 80, RandomSeed: 3, Bursts: [{ Time: 0, Count: 40 }]");
-    Step();
-    ASSERT_EQ(system->ParticleCount(), 40);
-    std::vector<Particle> expected(system->GetParticles().begin(), system->GetParticles().end());
-    for (int frame = 0; frame < 30; ++frame) {
-        const float seconds = FrameSeconds * (1 + frame % 3);
-        Step(1, seconds);
+    for (const char* cone : {"ShapeAngle: 80", "ShapeAngle: 0"}) {
+        SCOPED_TRACE(cone);
+        const Ref<ParticleSystem> system = AddSystem(
+            Concat("RateOverTime: 0, StartSpeed: [-3, 4], RandomSeed: 3, Bursts: [{ Time: 0, Count: 40 }], ", cone));
+        Step();
         ASSERT_EQ(system->ParticleCount(), 40);
-        for (size_t i = 0; i < expected.size(); ++i) {
-            expected[i].Position += expected[i].Velocity * seconds;
-            const Vector3 position = system->GetParticles()[i].Position;
-            EXPECT_EQ(std::memcmp(&position, &expected[i].Position, sizeof(Vector3)), 0) << "frame " << frame;
+        std::vector<Particle> expected(system->GetParticles().begin(), system->GetParticles().end());
+        for (int frame = 0; frame < 30; ++frame) {
+            const float seconds = FrameSeconds * (1 + frame % 3);
+            Step(1, seconds);
+            ASSERT_EQ(system->ParticleCount(), 40);
+            for (size_t i = 0; i < expected.size(); ++i) {
+                expected[i].Position += expected[i].Velocity * seconds;
+                expected[i].Age += seconds;
+                const Particle& particle = system->GetParticles()[i];
+                EXPECT_EQ(std::memcmp(&particle.Position, &expected[i].Position, sizeof(Vector3)), 0) << frame;
+                // The rest of its motion stays as it was, to the bit, and its age adds the frame's seconds.
+                EXPECT_EQ(std::memcmp(&particle.Velocity, &expected[i].Velocity, sizeof(Vector3)), 0) << frame;
+                EXPECT_EQ(std::bit_cast<uint32_t>(particle.Lifetime), std::bit_cast<uint32_t>(expected[i].Lifetime));
+                EXPECT_EQ(std::bit_cast<uint32_t>(particle.Age), std::bit_cast<uint32_t>(expected[i].Age));
+            }
         }
+        system->GetSceneObject()->SetActive(false);
     }
 }
 
