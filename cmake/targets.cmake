@@ -55,6 +55,6 @@ function(quor_program name)
     if(arg_LINK_TIME AND QUOR_RELEASE AND NOT QUOR_SANITIZERS AND QUOR_ORDERING_LINKER)
         target_link_options(${name} PRIVATE -flto=thin LINKER:--fat-lto-objects
             "LINKER:--thinlto-cache-dir=${PROJECT_BINARY_DIR}/link-time-cache"
-            "LINKER:--thinlto-cache-policy=cache_size_bytes=4g")
+            "LINKER:--thinlto-cache-policy=cache_size_bytes=1g")
     endif()
 endfunction()
