@@ -19,7 +19,7 @@ endfunction()
 
 # A program. Programs differ only in src/build_config.cpp, so another flavour is a re-link.
 function(quor_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "EDITOR" "FLAVOUR;HEADERS;LAUNCH_ORDER" "SOURCES;OBJECTS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "EDITOR;LINK_TIME" "FLAVOUR;HEADERS;LAUNCH_ORDER" "SOURCES;OBJECTS")
     list(GET arg_SOURCES 0 first)
     get_filename_component(first "${first}" ABSOLUTE)
     if(NOT EXISTS "${first}")
@@ -42,10 +42,19 @@ function(quor_program name)
     target_precompile_headers(${name} REUSE_FROM ${arg_HEADERS})
     # A list of functions to put first, as scripts/launch-order writes it. Names that the code no longer has are passed
     # over, so a list that lags behind the code only orders less of it.
+    if((arg_LAUNCH_ORDER OR arg_LINK_TIME) AND QUOR_ORDERING_LINKER)
+        target_link_options(${name} PRIVATE "--ld-path=${QUOR_ORDERING_LINKER}")
+    endif()
     if(arg_LAUNCH_ORDER AND QUOR_ORDERING_LINKER)
         set(order "${PROJECT_SOURCE_DIR}/${arg_LAUNCH_ORDER}")
-        target_link_options(${name} PRIVATE "--ld-path=${QUOR_ORDERING_LINKER}"
-            "LINKER:--symbol-ordering-file=${order}" LINKER:--no-warn-symbol-ordering)
+        target_link_options(${name} PRIVATE "LINKER:--symbol-ordering-file=${order}" LINKER:--no-warn-symbol-ordering)
         set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${order}")
+    endif()
+    # Optimised as a whole from the objects' intermediate form (see toolchain.cmake), by LLD. The work on each file is
+    # kept between links, so a link after a change to a few files redoes only what their changes reach.
+    if(arg_LINK_TIME AND QUOR_RELEASE AND NOT QUOR_SANITIZERS AND QUOR_ORDERING_LINKER)
+        target_link_options(${name} PRIVATE -flto=thin LINKER:--fat-lto-objects
+            "LINKER:--thinlto-cache-dir=${PROJECT_BINARY_DIR}/link-time-cache"
+            "LINKER:--thinlto-cache-policy=cache_size_bytes=1g")
     endif()
 endfunction()

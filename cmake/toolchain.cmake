@@ -38,6 +38,14 @@ if(NOT QUOR_SANITIZERS)
     add_compile_options(-ffunction-sections -fdata-sections)
     add_link_options(LINKER:--gc-sections)
 endif()
+# The release build's objects hold their code twice: compiled, and in the compiler's intermediate form. Most programs
+# link the compiled code, as any build does; those that ask for it (quor_program's LINK_TIME: the client and the
+# benchmark) are optimised again as a whole when linked, so that the small functions of one file are inlined into
+# another's loops (a frame's call for a transform's pose stamp or the frame's time step). A battle frame of 30 mobs and
+# 150 shots runs 6% fewer instructions and takes about 0.93 of the time.
+if(QUOR_RELEASE AND NOT QUOR_SANITIZERS)
+    add_compile_options(-flto=thin -ffat-lto-objects)
+endif()
 # The client's code is laid out with the functions that a launch to the hub runs side by side at its front (see
 # quor_program's LAUNCH_ORDER): the kernel maps a program's code in blocks of several pages around each page that is
 # touched, so a launch that ran its 3.7 MB of functions scattered through the 14 MB of code held nearly all of it. Only

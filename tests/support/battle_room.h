@@ -61,8 +61,9 @@ public:
     explicit BattleRoom(const Setup& setup);
     ~BattleRoom();
 
-    /// Fires the shots that ended, then steps one frame of 1/60 s.
-    void Frame();
+    /// Fires the shots that ended, then steps one frame of 1/60 s. Out of line even where the benchmark is optimised as
+    /// a whole, so that a profile finds each frame under this name.
+    [[gnu::noinline]] void Frame();
     /// Frames for that long.
     void Play(float seconds);
 
