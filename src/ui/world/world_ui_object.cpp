@@ -66,7 +66,9 @@ void WorldUIObject::Awake() {
 }
 
 bool WorldUIObject::IsInUse() const {
-    return m_FXInstance ? m_FXInstance->IsActive() : m_InUse;
+    if (m_FXInstance.IsEmpty()) return m_InUse;
+    PoolInstance* const instance = m_FXSeen.Of(m_FXInstance);
+    return instance ? instance->IsActive() : m_InUse;
 }
 
 void WorldUIObject::OnEnable() {
@@ -81,6 +83,7 @@ void WorldUIObject::OnDestroy() {
 void WorldUIObject::Attach(const Ref<Transform>& parent) {
     m_InUse = true;
     m_Parent = parent;
+    m_ParentSeen.Forget();
     m_OffsetStamp = NoOffset;
     if (m_ListedBy) m_ListedBy->Watch(*this);
     GetSceneObject()->SetActive(true);
@@ -89,13 +92,15 @@ void WorldUIObject::Attach(const Ref<Transform>& parent) {
 void WorldUIObject::Teardown() {
     m_InUse = false;
     m_Parent = nullptr;
+    m_ParentSeen.Forget();
     m_OffsetStamp = NoOffset;
     OnTeardown();
     if (GetSceneObject()) GetSceneObject()->SetActive(false);
 }
 
 Vector3 WorldUIObject::GetOffset() const {
-    const Transform& anchor = *m_Parent;
+    const Transform* const seen = m_ParentSeen.Of(m_Parent);
+    const Transform& anchor = seen ? *seen : *m_Parent;
     const uint64_t stamp = anchor.PoseStamp();
     if (stamp == m_OffsetStamp && m_Offset == m_OffsetFrom) return m_OffsetAt;
     m_OffsetAt = anchor.Position() + anchor.TransformDirection(m_Offset);
@@ -261,6 +266,7 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
         engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(type).Get());
     if (!element) return nullptr;
     element->m_FXInstance = instance;
+    element->m_FXSeen.Forget();
     if (element->m_ListedBy.Get() != this) List(element);
     element->Attach(anchor);
     element->GetTransform()->SetPosition(element->GetOffset());
@@ -283,6 +289,7 @@ void WorldUIManager::PreparePooled(const Ref<WorldUIObject>& original, int count
             engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(original->GetType()).Get());
         if (!element) continue;
         element->m_FXInstance = instance;
+        element->m_FXSeen.Forget();
         if (element->m_ListedBy.Get() != this) List(element);
     }
     for (const Ref<PoolInstance>& instance : taken) instance->Stop(true);
@@ -294,6 +301,7 @@ void WorldUIManager::DestroyUIElement(const Ref<WorldUIObject>& element) {
     const auto index = static_cast<size_t>(kept->m_ListIndex);
     if (index >= m_UIList.size() || m_UIList[index] != kept) return;
     m_UIList[index] = nullptr;
+    m_Seen[index].Forget();
     kept->m_ListedBy = nullptr;
     kept->m_ListIndex = -1;
     Renumber();
@@ -305,6 +313,7 @@ void WorldUIManager::List(const Ref<WorldUIObject>& element) {
     element->m_ListedBy = this;
     element->m_ListIndex = CountOf(m_UIList);
     m_UIList.push_back(element);
+    m_Seen.emplace_back();
     Watch(*element);
 }
 
@@ -323,11 +332,13 @@ void WorldUIManager::Renumber() {
         if (!m_UIList[i]) continue;
         watched[kept] = watched[i];
         m_UIList[kept] = m_UIList[i];
+        m_Seen[kept] = m_Seen[i];
         // An object that another manager listed since keeps its place there.
         if (m_UIList[kept]->m_ListedBy.Get() == this) m_UIList[kept]->m_ListIndex = static_cast<int>(kept);
         ++kept;
     }
     m_UIList.resize(kept);
+    m_Seen.resize(kept);
     std::ranges::fill(m_Watched, 0);
     for (size_t i = 0; i < kept; ++i) {
         if (watched[i]) m_Watched[i / 64] |= uint64_t{1} << (i % 64);
@@ -348,23 +359,25 @@ void WorldUIManager::LateUpdate() {
             const int bit = 63 - std::countl_zero(bits);
             bits &= ~(uint64_t{1} << bit);
             // Nothing in the pass adds to the list or moves it, so the entry is read in place, without a count.
-            const Ref<WorldUIObject>& element = m_UIList[static_cast<size_t>(word) * 64 + bit];
+            const auto index = static_cast<size_t>(word) * 64 + bit;
+            WorldUIObject* const element = m_Seen[index].Of(m_UIList[index]);
             if (!element || !element->IsInUse()) {
                 // Out of use, it stays so until its next `Attach`.
                 m_Watched[word] &= ~(uint64_t{1} << bit);
                 if (!element) m_AnyGone = true;
                 continue;
             }
-            if (!element->m_Parent) continue;
+            if (!element->m_ParentSeen.Of(element->m_Parent)) continue;
             // A hidden object is placed when it shows again, so that it costs nothing meanwhile: an enabled one
-            // leaves the pass until its `OnEnable`, which comes as it shows.
-            if (!element->GetSceneObject()->ActiveSelf()) {
+            // leaves the pass until its `OnEnable`, which comes as it shows. One that runs is on an active object,
+            // which is not read then.
+            if (!element->IsActiveAndEnabled() && !element->GetSceneObject()->ActiveSelf()) {
                 if (element->Enabled()) m_Watched[word] &= ~(uint64_t{1} << bit);
                 continue;
             }
             const bool follows = element->FollowsParent();
             const Vector3 position = follows ? element->GetOffset() : Vector3(0);
-            const bool ends = element->m_FXInstance && element->EndsOffScreen();
+            const bool ends = element->m_FXSeen.Of(element->m_FXInstance) && element->EndsOffScreen();
             const bool culls = !ends && element->CullsOffScreen();
             if (follows && view && (ends || culls) && !view->Contains(position, WorldUIObject::ScreenMargin)) {
                 // Off screen, a text would most likely end before anyone saw it again.

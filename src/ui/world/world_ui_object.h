@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/destroyed_count.h"
 #include "engine/base/kept_cast.h"
 #include "engine/scene/behaviour.h"
 
@@ -142,6 +143,10 @@ protected:
 private:
     /// Set when it came from the effect pool.
     Ref<PoolInstance> m_FXInstance;
+    /// The anchor and the pooled instance as last seen alive, so that the pass reads neither one's lifetime while no
+    /// object has been destroyed; forgotten wherever either is set.
+    mutable engine::SeenAlive<engine::Transform> m_ParentSeen;
+    mutable engine::SeenAlive<PoolInstance> m_FXSeen;
     /// What `GetOffset` last found, for the anchor's pose stamp and the offset then: the anchor's world pose is the
     /// same while its stamp is, so that the pass reads neither its kept pose nor those above it until it moves.
     mutable uint64_t m_OffsetStamp = NoOffset;
@@ -237,6 +242,9 @@ private:
     void Renumber();
 
     std::vector<Ref<WorldUIObject>> m_UIList;
+    /// Each entry of `m_UIList` as last seen alive, so that the pass reads none of their lifetimes while no object has
+    /// been destroyed.
+    std::vector<engine::SeenAlive<WorldUIObject>> m_Seen;
     /// One bit per entry of `m_UIList`: set from an object's `Attach` (and its `OnEnable`) until the frame update
     /// finds it out of use or hidden. The update walks only these, so that the free and the hidden objects cost it
     /// nothing.
