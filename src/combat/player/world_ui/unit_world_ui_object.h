@@ -13,7 +13,6 @@ public:
     /// Also what menus use to show a unit's bar.
     void Setup(const Ref<CombatUnit>& unit) {
         m_Unit = unit;
-        m_UnitSeen.Forget();
         m_LiftEdition = 0;
     }
     const Ref<CombatUnit>& GetUnit() const { return m_Unit; }
@@ -22,13 +21,10 @@ public:
 protected:
     void OnTeardown() override {
         m_Unit = nullptr;
-        m_UnitSeen.Forget();
         m_LiftEdition = 0;
     }
 
     Ref<CombatUnit> m_Unit;
-    /// The unit as last seen alive, so that the pass does not read its lifetime while no object has been destroyed.
-    mutable engine::SeenAlive<CombatUnit> m_UnitSeen;
 
 private:
     /// Reads the unit's world UI offset and height again unless what it kept still holds.
