@@ -46,6 +46,7 @@ void ColliderStateBehaviour::Initialize(CombatUnit& unit) {
         m_HitboxCollider->SetRadius(ModelRadius());
     }
     m_Hitbox = m_HitboxCollider->GetTransform();
+    m_HitboxSeen.Forget();
     AddController(unit);
 }
 
@@ -71,8 +72,9 @@ void ColliderStateBehaviour::PostInitialize() {
 }
 
 void ColliderStateBehaviour::LateUpdate() {
-    if (!m_Hitbox) return;
-    engine::Transform& hitbox = *m_Hitbox;
+    engine::Transform* const seen = m_HitboxSeen.Of(m_Hitbox);
+    if (!seen) return;
+    engine::Transform& hitbox = *seen;
     // Nothing up its chain has moved since it stood upright: the common case of a unit that stands still.
     const uint64_t stamp = hitbox.PoseStamp();
     if (stamp == m_UprightAt || !m_HitboxCollider) return;

@@ -2,6 +2,7 @@
 
 #include "combat/enemies/move_collision.h"
 #include "combat/enemies/movement_state_behaviour.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 
@@ -63,6 +64,9 @@ private:
     /// on the ground (never one before): while the stamp stays, the late update reads no more of it.
     Ref<engine::Transform> m_Hitbox;
     uint64_t m_UprightAt = ~uint64_t{0};
+    /// The hit box as last seen alive, so that the late update reads no lifetime of it while no object has been
+    /// destroyed.
+    engine::SeenAlive<engine::Transform> m_HitboxSeen;
     Ref<engine::CapsuleCollider> m_ControllerCollider;
     Vector2 m_Extents{0.5f, 2.0f};
     Ref<engine::CharacterController> m_Controller;

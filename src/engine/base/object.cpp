@@ -18,7 +18,6 @@ Lifetime* s_Live = nullptr;
 /// Spent records of objects made on their own are kept, so that an object on the stack costs no allocation.
 Lifetime* s_Spare = nullptr;
 int32_t s_LastInstanceId = 0;
-uint64_t s_DestroyedCount = 0;
 
 /// Room that `ReserveInlineObject` gave, until an object constructed in it takes its lifetime. Making one object's
 /// arguments may make others, so the rooms nest; only the innermost can be taken.
@@ -160,11 +159,7 @@ Object::~Object() {
 void Object::MarkDestroyed() {
     if (m_Lifetime->Current != Lifetime::State::Alive) return;
     m_Lifetime->Current = Lifetime::State::Destroyed;
-    ++s_DestroyedCount;
-}
-
-uint64_t DestroyedCount() {
-    return s_DestroyedCount;
+    ++detail::s_DestroyedCount;
 }
 
 void ReleaseDestroyedObjects() {

@@ -44,7 +44,9 @@ void BlobShadowBehaviour::ScaleShadow() {
 void CharacterShadowBlobBehaviour::OnInitializeUnit(CombatUnit& unit) {
     if (std::exchange(m_Initialized, true)) return;
     m_Unit = &unit;
+    m_UnitSeen.Forget();
     m_Anchor = unit.ShadowAnchor();
+    m_AnchorSeen.Forget();
     for (const Ref<engine::SkinnedMeshRenderer>& renderer :
          unit.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
         renderer->CastShadows = false;
@@ -54,16 +56,19 @@ void CharacterShadowBlobBehaviour::OnInitializeUnit(CombatUnit& unit) {
 }
 
 void CharacterShadowBlobBehaviour::ScaleShadow() {
-    if (!m_ShadowBlob || !m_Unit) return;
+    engine::Transform* const blob = m_BlobSeen.Of(m_ShadowBlob);
+    CombatUnit* const unit = m_UnitSeen.Of(m_Unit);
+    if (!blob || !unit) return;
     // While nothing anywhere has moved since the last check, the anchor has not either.
     const uint64_t latest = engine::Transform::LatestPoseStamp();
     if (std::exchange(m_CheckedAt, latest) == latest) return;
     // As `CombatUnit::ShadowAnchorPos` reads it, from the links up the anchor's bones alone: their kept world poses,
     // which nothing else reads of most of them, are neither read nor brought up to date.
     uint64_t stamp = 0;
-    const float y = (m_Anchor ? m_Anchor->PositionFromParents(stamp) : m_Unit->GetPosition()).y;
+    LocatorTransform* const anchor = m_AnchorSeen.Of(m_Anchor);
+    const float y = (anchor ? anchor->PositionFromParents(stamp) : unit->GetPosition()).y;
     if (!Moved(y, m_NeutralYValue, m_CachedYVal)) return;
     const float a = m_ShadowScaleCurve.Evaluate(std::min(y - m_NeutralYValue, MAXHEIGHT) / MAXHEIGHT);
-    m_ShadowBlob->SetLocalScale({a * m_MaxScale.x, 0.1f, a * m_MaxScale.z});
+    blob->SetLocalScale({a * m_MaxScale.x, 0.1f, a * m_MaxScale.z});
     m_CachedYVal = y;
 }

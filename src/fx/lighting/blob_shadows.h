@@ -4,6 +4,7 @@
 
 #include "combat/units/unit_hooks.h"
 #include "engine/base/curve.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/scene/behaviour.h"
 
 class LocatorTransform;
@@ -45,16 +46,21 @@ public:
 private:
     void Update() override { ScaleShadow(); }
 
-    // What every frame's check reads lies first, in one line; a crowd's blobs are read once a frame each.
+    // What every frame's check reads lies first, in one line; a crowd's blobs are read once a frame each. The blob,
+    // the unit and the anchor as last seen alive come first, so that the check reads none of their lifetimes while no
+    // object has been destroyed; their references, which it reads only then, follow that line.
+    engine::SeenAlive<engine::Transform> m_BlobSeen;
+    engine::SeenAlive<CombatUnit> m_UnitSeen;
+    engine::SeenAlive<LocatorTransform> m_AnchorSeen;
+    /// `Transform::LatestPoseStamp` at the last check.
+    uint64_t m_CheckedAt = ~uint64_t{0};
+    float m_CachedYVal = -1;
+    float m_NeutralYValue = -1;
     Ref<engine::Transform> m_ShadowBlob;
     Ref<CombatUnit> m_Unit;
     /// The unit's shadow anchor, which it settles as it registers, once: kept here, so that a frame's check reads
     /// the anchor without a look into the unit. Null where the unit has none and its own place serves.
     Ref<LocatorTransform> m_Anchor;
-    /// `Transform::LatestPoseStamp` at the last check.
-    uint64_t m_CheckedAt = ~uint64_t{0};
-    float m_CachedYVal = -1;
-    float m_NeutralYValue = -1;
     bool m_Initialized = false;
     Vector3 m_MaxScale{1};
     engine::Curve m_ShadowScaleCurve = engine::Curve::Linear(0, 0, 1, 1);

@@ -66,7 +66,8 @@ void WorldUIObject::Awake() {
 }
 
 bool WorldUIObject::IsInUse() const {
-    return m_FXInstance ? m_FXInstance->IsActive() : m_InUse;
+    PoolInstance* const instance = See().Instance;
+    return instance ? instance->IsActive() : m_InUse;
 }
 
 void WorldUIObject::OnEnable() {
@@ -81,6 +82,7 @@ void WorldUIObject::OnDestroy() {
 void WorldUIObject::Attach(const Ref<Transform>& parent) {
     m_InUse = true;
     m_Parent = parent;
+    Unsee();
     m_OffsetStamp = NoOffset;
     if (m_ListedBy) m_ListedBy->Watch(*this);
     GetSceneObject()->SetActive(true);
@@ -89,13 +91,15 @@ void WorldUIObject::Attach(const Ref<Transform>& parent) {
 void WorldUIObject::Teardown() {
     m_InUse = false;
     m_Parent = nullptr;
+    Unsee();
     m_OffsetStamp = NoOffset;
     OnTeardown();
     if (GetSceneObject()) GetSceneObject()->SetActive(false);
 }
 
 Vector3 WorldUIObject::GetOffset() const {
-    const Transform& anchor = *m_Parent;
+    const Transform* const seen = See().Anchor;
+    const Transform& anchor = seen ? *seen : *m_Parent;
     const uint64_t stamp = anchor.PoseStamp();
     if (stamp == m_OffsetStamp && m_Offset == m_OffsetFrom) return m_OffsetAt;
     m_OffsetAt = anchor.Position() + anchor.TransformDirection(m_Offset);
@@ -183,7 +187,7 @@ bool WorldUIObject::IsSettled(Vector3 position, Quaternion facing, const engine:
         (camera != nullptr) != m_SettledWithCamera)
         return false;
     if (camera && m_HasScaler && camera->GetTransform()->Position() != m_SettledCamera) return false;
-    return GetTransform()->PoseStamp() == m_SettledStamp;
+    return OwnTransform().PoseStamp() == m_SettledStamp;
 }
 
 void WorldUIObject::Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved) {
@@ -193,7 +197,23 @@ void WorldUIObject::Settle(Vector3 position, Quaternion facing, const engine::Ca
     m_SettledFacing = facing;
     m_SettledWithCamera = camera != nullptr;
     if (camera && m_HasScaler) m_SettledCamera = camera->GetTransform()->Position();
-    m_SettledStamp = GetTransform()->PoseStamp();
+    m_SettledStamp = OwnTransform().PoseStamp();
+}
+
+const WorldUIObject::Seen& WorldUIObject::See() const {
+    const uint64_t destroyed = engine::DestroyedCount();
+    if (m_Seen.At == destroyed) return m_Seen;
+    m_Seen.Anchor = m_Parent ? m_Parent.Get() : nullptr;
+    m_Seen.Instance = m_FXInstance ? m_FXInstance.Get() : nullptr;
+    const Ref<engine::SceneObject>& object = GetSceneObject();
+    m_Seen.Own = object && object->GetTransform() ? object->GetTransform().Get() : nullptr;
+    m_Seen.At = destroyed;
+    return m_Seen;
+}
+
+const Transform& WorldUIObject::OwnTransform() const {
+    const Transform* const own = See().Own;
+    return own ? *own : *GetTransform();
 }
 
 void WorldUIObject::PlaceNow() {
@@ -261,6 +281,7 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
         engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(type).Get());
     if (!element) return nullptr;
     element->m_FXInstance = instance;
+    element->Unsee();
     if (element->m_ListedBy.Get() != this) List(element);
     element->Attach(anchor);
     element->GetTransform()->SetPosition(element->GetOffset());
@@ -283,6 +304,7 @@ void WorldUIManager::PreparePooled(const Ref<WorldUIObject>& original, int count
             engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(original->GetType()).Get());
         if (!element) continue;
         element->m_FXInstance = instance;
+        element->Unsee();
         if (element->m_ListedBy.Get() != this) List(element);
     }
     for (const Ref<PoolInstance>& instance : taken) instance->Stop(true);
@@ -294,6 +316,7 @@ void WorldUIManager::DestroyUIElement(const Ref<WorldUIObject>& element) {
     const auto index = static_cast<size_t>(kept->m_ListIndex);
     if (index >= m_UIList.size() || m_UIList[index] != kept) return;
     m_UIList[index] = nullptr;
+    m_ListSeen[index].Forget();
     kept->m_ListedBy = nullptr;
     kept->m_ListIndex = -1;
     Renumber();
@@ -305,6 +328,7 @@ void WorldUIManager::List(const Ref<WorldUIObject>& element) {
     element->m_ListedBy = this;
     element->m_ListIndex = CountOf(m_UIList);
     m_UIList.push_back(element);
+    m_ListSeen.emplace_back();
     Watch(*element);
 }
 
@@ -323,11 +347,13 @@ void WorldUIManager::Renumber() {
         if (!m_UIList[i]) continue;
         watched[kept] = watched[i];
         m_UIList[kept] = m_UIList[i];
+        m_ListSeen[kept] = m_ListSeen[i];
         // An object that another manager listed since keeps its place there.
         if (m_UIList[kept]->m_ListedBy.Get() == this) m_UIList[kept]->m_ListIndex = static_cast<int>(kept);
         ++kept;
     }
     m_UIList.resize(kept);
+    m_ListSeen.resize(kept);
     std::ranges::fill(m_Watched, 0);
     for (size_t i = 0; i < kept; ++i) {
         if (watched[i]) m_Watched[i / 64] |= uint64_t{1} << (i % 64);
@@ -348,23 +374,25 @@ void WorldUIManager::LateUpdate() {
             const int bit = 63 - std::countl_zero(bits);
             bits &= ~(uint64_t{1} << bit);
             // Nothing in the pass adds to the list or moves it, so the entry is read in place, without a count.
-            const Ref<WorldUIObject>& element = m_UIList[static_cast<size_t>(word) * 64 + bit];
+            const auto index = static_cast<size_t>(word) * 64 + bit;
+            WorldUIObject* const element = m_ListSeen[index].Of(m_UIList[index]);
             if (!element || !element->IsInUse()) {
                 // Out of use, it stays so until its next `Attach`.
                 m_Watched[word] &= ~(uint64_t{1} << bit);
                 if (!element) m_AnyGone = true;
                 continue;
             }
-            if (!element->m_Parent) continue;
+            if (!element->See().Anchor) continue;
             // A hidden object is placed when it shows again, so that it costs nothing meanwhile: an enabled one
-            // leaves the pass until its `OnEnable`, which comes as it shows.
-            if (!element->GetSceneObject()->ActiveSelf()) {
+            // leaves the pass until its `OnEnable`, which comes as it shows. One that runs is on an active object,
+            // which is not read then.
+            if (!element->IsActiveAndEnabled() && !element->GetSceneObject()->ActiveSelf()) {
                 if (element->Enabled()) m_Watched[word] &= ~(uint64_t{1} << bit);
                 continue;
             }
             const bool follows = element->FollowsParent();
             const Vector3 position = follows ? element->GetOffset() : Vector3(0);
-            const bool ends = element->m_FXInstance && element->EndsOffScreen();
+            const bool ends = element->See().Instance && element->EndsOffScreen();
             const bool culls = !ends && element->CullsOffScreen();
             if (follows && view && (ends || culls) && !view->Contains(position, WorldUIObject::ScreenMargin)) {
                 // Off screen, a text would most likely end before anyone saw it again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/destroyed_count.h"
 #include "engine/base/kept_cast.h"
 #include "engine/scene/behaviour.h"
 
@@ -112,6 +113,17 @@ protected:
 private:
     friend class WorldUIManager;
 
+    /// What the pass reaches through references, as last seen alive: the anchor, the pooled instance and its own
+    /// transform, each null when gone or unset. They are taken again from the references and from its scene object
+    /// once an object has been destroyed since (`engine::DestroyedCount`) or the anchor or the pooled instance was set,
+    /// so that meanwhile the pass reads neither their lifetimes nor its scene object.
+    struct Seen {
+        engine::Transform* Anchor = nullptr;
+        PoolInstance* Instance = nullptr;
+        engine::Transform* Own = nullptr;
+        uint64_t At = ~uint64_t{0};
+    };
+
     void SetCulled(bool culled);
     /// Moves and turns it; `position` is where `GetOffset` puts it.
     void Follow(Vector3 position, Quaternion facing, const engine::Camera* camera);
@@ -119,6 +131,12 @@ private:
     /// place and its own pose are as they were then.
     bool IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const;
     void Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved);
+    /// `m_Seen`, taken again first if it may have changed.
+    const Seen& See() const;
+    /// For a change of the anchor or the pooled instance.
+    void Unsee() { m_Seen.At = ~uint64_t{0}; }
+    /// Its own transform, through `m_Seen` while that holds it.
+    const engine::Transform& OwnTransform() const;
 
     // What only a move, a change of its parts or of the manager's list reads lies first. What the manager's pass
     // reads of each object in every frame comes last, from `InlineLineStart` on, where the fields of the classes
@@ -137,11 +155,12 @@ private:
 
 protected:
     /// The anchor; empty while it is free.
-    alignas(16) Ref<engine::Transform> m_Parent;
+    Ref<engine::Transform> m_Parent;
 
 private:
     /// Set when it came from the effect pool.
     Ref<PoolInstance> m_FXInstance;
+    alignas(16) mutable Seen m_Seen;
     /// What `GetOffset` last found, for the anchor's pose stamp and the offset then: the anchor's world pose is the
     /// same while its stamp is, so that the pass reads neither its kept pose nor those above it until it moves.
     mutable uint64_t m_OffsetStamp = NoOffset;
@@ -177,7 +196,7 @@ public:
 };
 
 constexpr size_t WorldUIObject::InlineLineStart() {
-    return offsetof(WorldUIObject, m_Parent);
+    return offsetof(WorldUIObject, m_Seen);
 }
 
 /// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.
@@ -237,6 +256,9 @@ private:
     void Renumber();
 
     std::vector<Ref<WorldUIObject>> m_UIList;
+    /// Each entry of `m_UIList` as last seen alive, so that the pass reads none of their lifetimes while no object has
+    /// been destroyed.
+    std::vector<engine::SeenAlive<WorldUIObject>> m_ListSeen;
     /// One bit per entry of `m_UIList`: set from an object's `Attach` (and its `OnEnable`) until the frame update
     /// finds it out of use or hidden. The update walks only these, so that the free and the hidden objects cost it
     /// nothing.

@@ -266,6 +266,27 @@ TEST_F(WorldUITest, AHiddenBarIsPlacedAgainOnceItShows) {
     EXPECT_THAT(bar->GetTransform()->Position(), test::Near(bar->GetOffset())) << "it follows its mob again";
 }
 
+/// The pass takes an element's anchor as it last saw it alive only while nothing has been destroyed: once the anchor
+/// is, the element stays where it was, wherever the gone anchor's fields say it stands.
+TEST_F(WorldUITest, ABarLeftByItsDestroyedAnchorStaysWhereItWas) {
+    const Ref<HealthBarUIObject> bar = MobBar(*m_Brute);
+    const Ref<engine::Transform> anchor = engine::SceneObject::Create("Anchor")->GetTransform();
+    anchor->SetPosition({1, 0, 1});
+    bar->Attach(anchor);
+    Step();
+    anchor->SetPosition({2, 0, 1});
+    Step();
+    const Vector3 placed = bar->GetTransform()->Position();
+    EXPECT_THAT(placed, test::Near(bar->GetOffset())) << "it follows its anchor";
+
+    engine::Destroy(anchor->GetSceneObject());
+    Step();
+    anchor->SetPosition({3, 0, 1});
+    Step(2);
+    EXPECT_TRUE(bar->IsInUse());
+    EXPECT_THAT(bar->GetTransform()->Position(), test::Near(placed));
+}
+
 /// A bar keeps how far its unit lifts it, and takes up a unit that grows at once.
 TEST_F(WorldUITest, ABarRisesWithItsUnitsGrowth) {
     CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)}));

@@ -187,7 +187,7 @@ TEST_F(HitRoadTest, AHitWhoseTakerThrowsStillGoesBackToThePool) {
 /// A unit's act trees hear each hit in params of their own: the last hit's are set up again only once nothing refers to
 /// them, and then as new ones would be.
 TEST_F(HitRoadTest, AHitsParamsAreMadeAgainInPlaceOnlyOnceNothingHoldsThem) {
-    std::vector<Ref<HitParams>> kept;
+    std::vector<HitParams::Kept> kept;
     const auto hitBrute = [&](std::string_view name, float change) {
         Ref<HitParams> params;
         HitInstance::Apply(HitContext(*m_Hero), *m_Brute, CombatArena::MakeHit(std::string(name), {}), HitLocation(),

@@ -1,5 +1,6 @@
 #include "engine/base/ref.h"
 
+#include "engine/base/destroyed_count.h"
 #include "engine/base/event.h"
 #include "engine/base/exception.h"
 #include "engine/base/life_watch.h"
@@ -87,6 +88,37 @@ TEST(RefTest, ALifeWatchTellsWhetherItsObjectLivesAfterTheLastReferenceGoes) {
     EXPECT_FALSE(moved);
     watch = moved;
     EXPECT_FALSE(watch);
+}
+
+/// A node that can be marked destroyed, as an engine object is.
+struct DoomedNode : virtual Object {
+    void Doom() { MarkDestroyed(); }
+};
+
+/// A seen target is read again from its reference once some object has been destroyed, or its owner forgot it; a gone
+/// or empty one is given as null.
+TEST(RefTest, ASeenTargetIsReadAgainOnlyOnceAnObjectIsDestroyedOrItIsForgotten) {
+    Ref<DoomedNode> held = New<DoomedNode>();
+    const Ref<DoomedNode> first = held;
+    engine::SeenAlive<DoomedNode> seen;
+    EXPECT_EQ(seen.Of(held), first.Get());
+
+    held = New<DoomedNode>();
+    seen.Forget();
+    EXPECT_EQ(seen.Of(held), held.Get());
+
+    const uint64_t before = engine::DestroyedCount();
+    held->Doom();
+    EXPECT_EQ(engine::DestroyedCount(), before + 1);
+    EXPECT_EQ(seen.Of(held), nullptr);
+    EXPECT_EQ(seen.Of(held), nullptr) << "a destroyed object never lives again";
+
+    held = nullptr;
+    seen.Forget();
+    EXPECT_EQ(seen.Of(held), nullptr);
+    held = first;
+    seen.Forget();
+    EXPECT_EQ(seen.Of(held), first.Get());
 }
 
 TEST(RefTest, AnObjectThatNamesALineStartsItThereWhereverItsBlockLies) {

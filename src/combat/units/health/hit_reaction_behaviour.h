@@ -5,6 +5,7 @@
 #include "act/graph/act_tree.h"
 #include "act/runtime/act_sequencer.h"
 #include "combat/units/hits/hit_location.h"
+#include "combat/units/hits/hit_params.h"
 #include "combat/units/unit_hooks.h"
 #include "data/values/so_value_ref_count.h"
 #include "engine/base/containers.h"
@@ -13,7 +14,6 @@
 class ActTreeRT;
 class BaseLocator;
 class HitInstance;
-class HitParams;
 class LocatorTransform;
 struct SOBlock;
 class SOHit;
@@ -70,7 +70,7 @@ private:
     /// The transform that the hit point moves: `m_HitTransform`'s own, kept so that a hit reads it without the
     /// locator.
     Ref<engine::Transform> m_HitPoint;
-    std::vector<Ref<HitParams>> m_SentParams;
+    std::vector<HitParams::Kept> m_SentParams;
     std::vector<Ref<ActTreeRT>> m_RuntTimeHitFXTrees;
     /// No locator was set: the hit point is a transform that only this behaviour knows.
     bool m_OwnHitPoint = false;

@@ -24,38 +24,39 @@ namespace {
 
 /// Moves the params at `at` to the end, the rest one place up: a plain pass of moves, where a general rotation
 /// swaps each pair.
-void MoveToEnd(std::vector<Ref<HitParams>>& kept, std::vector<Ref<HitParams>>::iterator at) {
-    Ref<HitParams> moving = std::move(*at);
+void MoveToEnd(std::vector<HitParams::Kept>& kept, std::vector<HitParams::Kept>::iterator at) {
+    HitParams::Kept moving = std::move(*at);
     for (auto next = at + 1; next != kept.end(); ++at, ++next) *at = std::move(*next);
     kept.back() = std::move(moving);
 }
 
 } // namespace
 
-const Ref<HitParams>& HitParams::Reuse(std::vector<Ref<HitParams>>& kept, CombatUnit& unit, const HitInstance& hit) {
+const Ref<HitParams>& HitParams::Reuse(std::vector<Kept>& kept, CombatUnit& unit, const HitInstance& hit) {
     // The list runs from the params handed out longest ago to the latest, which are the likeliest to be held still:
-    // each look at one that is busy reads three lines of it.
+    // one that is held costs the look at its counts alone, and only a free one is read.
     for (auto at = kept.begin(); at != kept.end(); ++at) {
-        HitParams& params = **at;
-        const engine::detail::Lifetime* lifetime = params.GetLifetime();
-        // One strong reference, and the one weak count that the strong ones hold together.
-        if (lifetime->Strong != 1 || lifetime->Weak != 1 || params.GetUnit().Get() != &unit ||
-            params.GetState() == State::Sequenced)
-            continue;
+        // One strong reference, and the one weak count that the strong ones hold together. The list's reference keeps
+        // the lifetime, and the params with it: nothing destroys a plain object that a reference holds.
+        const engine::detail::Lifetime& counts = *at->Counts;
+        if (counts.Strong != 1 || counts.Weak != 1) continue;
+        HitParams& params = *at->Params;
+        if (params.GetUnit().Get() != &unit || params.GetState() == State::Sequenced) continue;
         params.Reset();
         params.SetTarget(unit.GetTarget());
         params.Initialize(hit);
         MoveToEnd(kept, at);
-        return kept.back();
+        return kept.back().Params;
     }
     Ref<HitParams> made = New<HitParams>(unit, hit);
+    const engine::detail::Lifetime* const counts = made->GetLifetime();
     // The list takes its whole room at its first use, so that a hit that finds every kept one busy grows nothing.
     if (kept.capacity() < KEPT) kept.reserve(KEPT);
-    if (kept.size() < KEPT) return kept.emplace_back(std::move(made));
+    if (kept.size() < KEPT) return kept.emplace_back(Kept{std::move(made), counts}).Params;
     // The one handed out longest ago goes, so that those of the latest hits stay at hand.
     MoveToEnd(kept, kept.begin());
-    kept.back() = std::move(made);
-    return kept.back();
+    kept.back() = Kept{std::move(made), counts};
+    return kept.back().Params;
 }
 
 Ref<CombatUnit> HitParams::GetCombatUnit() const {

@@ -16,10 +16,16 @@ public:
     HitParams(CombatUnit& unit, const HitInstance& hit);
     /// Copies what act trees read of the hit.
     void Initialize(const HitInstance& hit);
+    /// Params that a unit keeps, beside their lifetime, whose counts tell whether anything else holds them: a hit
+    /// that finds them held reads those counts and nothing of the params.
+    struct Kept {
+        Ref<HitParams> Params;
+        const engine::detail::Lifetime* Counts = nullptr;
+    };
     /// The params of a hit on the unit, among those in `kept`: a kept one that nothing else refers to, not even
     /// weakly, and that no node has sequenced (nobody can tell it from a new one), set up again; otherwise new ones,
     /// kept in place of the oldest once `KEPT` are.
-    static const Ref<HitParams>& Reuse(std::vector<Ref<HitParams>>& kept, CombatUnit& unit, const HitInstance& hit);
+    static const Ref<HitParams>& Reuse(std::vector<Kept>& kept, CombatUnit& unit, const HitInstance& hit);
     /// A unit hit by several shots in a frame queues their params until its trees' update.
     static constexpr size_t KEPT = 8;
 
