@@ -37,11 +37,15 @@ void PoolDirectorBase::Walk(const PoolLiveSet& live) {
     // A hook that destroyed the director ends the walk; the records stay readable until it is over.
     for (int i = live.First(); i >= 0 && i < count && m_Generation == generation; i = live.Next(i + 1)) {
         PoolRecord& record = m_Records[i];
-        if (!PoolInstance::Ask(record)) continue;
         if constexpr (Late) {
+            if (!PoolInstance::Ask(record)) continue;
             record.Instance->LateUpdate();
-        } else if (!(PoolInstance::DrivenDirectly(record) && StepDirect(*record.Direct)) &&
-                   !PoolInstance::Drive(record)) {
+        } else if (record.Active && PoolInstance::DrivenDirectly(record)) {
+            // A shot in flight: its only driver keeps it, so it is in use and asks nothing before its step.
+            if (!StepDirect(*record.Direct) && !PoolInstance::Drive(record)) continue;
+        } else if (!PoolInstance::Ask(record) ||
+                   (!(PoolInstance::DrivenDirectly(record) && StepDirect(*record.Direct)) &&
+                    !PoolInstance::Drive(record))) {
             continue;
         }
         if (m_Generation != generation) return;

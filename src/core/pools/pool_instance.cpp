@@ -238,9 +238,11 @@ void PoolInstance::WarnOfMissingBehaviour() const {
 }
 
 void PoolFreeSet::Set(int index, bool free) {
-    const auto word = static_cast<size_t>(index) / 64;
+    // Indexes are never negative: taken unsigned, the bit's place is a plain mask.
+    const auto at = static_cast<size_t>(index);
+    const size_t word = at / 64;
     if (word >= m_Words.size()) m_Words.resize(word + 1);
-    const uint64_t bit = uint64_t{1} << (index % 64);
+    const uint64_t bit = uint64_t{1} << (at % 64);
     m_Words[word] = free ? m_Words[word] | bit : m_Words[word] & ~bit;
     ++m_Changes;
     if (free) m_FirstWord = std::min(m_FirstWord, word);
