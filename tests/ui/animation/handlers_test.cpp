@@ -200,6 +200,24 @@ TEST_F(AnimationHandlerTest, APlayAfterIdlingRunsLikeTheFirstAndOneStartedAtItsE
     EXPECT_FLOAT_EQ(group->Alpha(), 0.5f);
 }
 
+TEST_F(AnimationHandlerTest, ATargetDestroyedWhilePlayingIsLeftAsItWas) {
+    const auto handler = Build<UI::UIAlphaAnimationHandler>(
+        R"(UIAlphaAnimationHandler: { Animation: { ContentDuration: 1, AlphaCurve: "linear" } })");
+    const auto holder = engine::SceneObject::Create("Faded", TypeOf<engine::RectTransform>());
+    const auto group = holder->AddComponent<engine::CanvasGroup>();
+    handler->SetTarget(group);
+    handler->PlayAnimation();
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.25f);
+    // Frames in which nothing dies read no lifetime; the ones after a destruction find the target gone.
+    Destroy(holder);
+    Step();
+    const float left = group.Get()->Alpha();
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(group.Get()->Alpha(), left);
+    EXPECT_TRUE(handler->IsPlaying());
+}
+
 TEST_F(AnimationHandlerTest, MissingContentEndsItWithoutStarting) {
     const auto handler = Build(R"(UIScaleAnimationHandler: { Target: "." })");
     handler->OnAnimationStartEvent() += Note('s');
