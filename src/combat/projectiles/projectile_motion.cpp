@@ -73,9 +73,7 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, ShotFlight& fligh
     // The plain kinds compute what the motions' own steps compute, to the bit, the mutators' zero included.
     switch (flight.StepKind) {
         case ShotFlight::Step::Line: next = flight.Previous + flight.Velocity * deltaT + Vector3{0}; break;
-        case ShotFlight::Step::Heading:
-            next = flight.Previous + start * engine::Axis::Forward * flight.Speed * deltaT + Vector3{0};
-            break;
+        case ShotFlight::Step::Heading: next = flight.Previous + flight.Ahead * deltaT + Vector3{0}; break;
         case ShotFlight::Step::Motion: {
             ProjectileMotion& motion = projectile.MotionInstance();
             next = motion.InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
@@ -143,13 +141,18 @@ void ProjectileMotion::StepAlong(Projectile2& projectile, Vector3 velocity) {
 
 void ProjectileMotion::StepAhead(Projectile2& projectile, float speed) {
     if (projectile.HasMutators()) return;
-    m_Flight->Speed = speed;
+    m_AheadSpeed = speed;
     m_Flight->StepKind = ShotFlight::Step::Heading;
+    // The next step reads the rotation, and with it the way ahead.
+    m_Flight->RotationKnown = false;
 }
 
 void ProjectileMotion::ReadRotation(ShotFlight& flight, const engine::Transform& transform) const {
     flight.Rotation = transform.Rotation();
     flight.RotationIsFaced = flight.Rotation == m_FacedRotation;
+    // The step's own product, `start * Forward * speed`, for the rotation that it starts from.
+    if (flight.StepKind == ShotFlight::Step::Heading)
+        flight.Ahead = flight.Rotation * engine::Axis::Forward * m_AheadSpeed;
 }
 
 void ProjectileMotion::FaceDirection(ShotFlight& flight, engine::Transform& transform, Vector3 direction) {

@@ -81,6 +81,8 @@ private:
     ShotFlight* m_Flight = nullptr;
     /// The rotation that the projectile was last turned to; the flight keeps whether its rotation is this one.
     Quaternion m_FacedRotation{1, 0, 0, 0};
+    /// The speed of a flight whose steps are `ShotFlight::Step::Heading`.
+    float m_AheadSpeed = 0;
 };
 
 /// A small offset added to a motion's step.

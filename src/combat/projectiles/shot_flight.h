@@ -25,7 +25,7 @@ struct alignas(128) ShotFlight {
         Motion,
         /// Along `Velocity`.
         Line,
-        /// Along the way that it faces, `Speed` a second.
+        /// Along the way that it faces, at the motion's speed: `Ahead` a second.
         Heading,
     };
 
@@ -67,8 +67,9 @@ struct alignas(128) ShotFlight {
     union {
         /// For `Step::Line`.
         Vector3 Velocity{0};
-        /// For `Step::Heading`.
-        float Speed;
+        /// For `Step::Heading`: the way that `Rotation` faces, times the speed, in that order, as the step computes
+        /// it; worked out again whenever `Rotation` is read, so a step that turns nothing does not rotate a vector.
+        Vector3 Ahead;
     };
     float LifeTime = 0;
     int32_t LayerMask = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <glm/glm.hpp>
@@ -170,10 +171,32 @@ Quaternion Slerp(Quaternion from, Quaternion to, float t);
 Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
 float Angle(Quaternion a, Quaternion b);
 
-/// Scales, then rotates, then translates.
+/// Scales, then rotates, then translates. The same to the bit as glm's `mat4_cast` with each column times its scale:
+/// each element takes the same steps, four side by side (see `Float4` in `lanes.h`), where glm takes them one by one.
 inline Matrix4 TRS(Vector3 translation, Quaternion rotation, Vector3 scale) {
-    Matrix4 matrix = glm::mat4_cast(rotation);
-    for (int axis = 0; axis < 3; ++axis) matrix[axis] *= scale[axis];
+    using Four = float __attribute__((vector_size(16)));
+    const float x = rotation.x;
+    const float y = rotation.y;
+    const float z = rotation.z;
+    const float w = rotation.w;
+    const Four axes{x, y, z, 0};
+    // {xy, yz, xz} and {wz, wx, wy}: the off-diagonal elements are twice their sums and differences.
+    const Four products = Four{x, y, x, 0} * Four{y, z, z, 0};
+    const Four turns = Four{w, w, w, 0} * Four{z, x, y, 0};
+    const Four sums = 2.0f * (products + turns);
+    const Four differences = 2.0f * (products - turns);
+    // {yy + zz, xx + zz, xx + yy}.
+    const Four squares = axes * axes;
+    const Four diagonal = 1.0f - 2.0f * (__builtin_shufflevector(squares, squares, 1, 0, 0, 3) +
+                                         __builtin_shufflevector(squares, squares, 2, 2, 1, 3));
+    const Four columns[3] = {
+        Four{diagonal[0], sums[0], differences[2], 0} * scale.x,
+        Four{differences[0], diagonal[1], sums[1], 0} * scale.y,
+        Four{sums[2], differences[1], diagonal[2], 0} * scale.z,
+    };
+    Matrix4 matrix;
+    static_assert(sizeof(columns) == 3 * sizeof(Vector4));
+    std::memcpy(&matrix[0], columns, sizeof(columns));
     matrix[3] = Vector4(translation, 1);
     return matrix;
 }

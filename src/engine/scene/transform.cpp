@@ -165,21 +165,10 @@ void Transform::SetSiblingIndex(int index) {
     m_Parent->Notify(&Behaviour::OnTransformChildrenChanged, false);
 }
 
-void Transform::SetLocalPosition(Vector3 position) {
-    if (std::exchange(m_LocalPosition, position) != position) {
-        MarkPoseChanged();
-        // One that stands apart and is moved to another place than its parent's still does.
-        if (m_LocalIdentity || position == Vector3(0.0f)) TakeIdentity();
-        if (m_HearsLocal) OnLocalChanged();
-    }
-}
-
-void Transform::SetLocalRotation(Quaternion rotation) {
-    if (std::exchange(m_LocalRotation, rotation) != rotation) {
-        MarkPoseChanged();
-        if (m_LocalIdentity || rotation == Quaternion()) TakeIdentity();
-        if (m_HearsLocal) OnLocalChanged();
-    }
+void Transform::LocalPoseMoved(bool toIdentity) {
+    if (m_Watched && !std::exchange(m_ListedAsMoved, true)) MovedTransforms().emplace_back(this);
+    if (m_LocalIdentity || toIdentity) TakeIdentity();
+    if (m_HearsLocal) OnLocalChanged();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
@@ -188,12 +177,6 @@ void Transform::SetLocalScale(Vector3 scale) {
         if (m_LocalIdentity || scale == Vector3(1.0f)) TakeIdentity();
         if (m_HearsLocal) OnLocalChanged();
     }
-}
-
-uint64_t Transform::PoseStamp() const {
-    uint64_t stamp = m_PoseStamp;
-    for (const Transform* up = m_Above; up; up = up->m_Above) stamp = std::max(stamp, up->m_PoseStamp);
-    return stamp;
 }
 
 void Transform::MarkPoseChanged() {
@@ -280,9 +263,8 @@ Vector3 Transform::KeptTransformPoint(Vector3 local) const {
     return point;
 }
 
-uint64_t Transform::RefreshMatrix() const {
+uint64_t Transform::RefreshMatrixChain() const {
     const uint64_t latest = s_LatestPoseStamp;
-    if (m_MatrixCheckedAt == latest) return m_MatrixStamp;
     // The chain up to the first transform checked since the latest move, then each brought up to date below its
     // parent, from the top down: what a call on each from the root down would do, without a call for each. A chain
     // deeper than the list goes on from where the list ends.
@@ -398,25 +380,14 @@ Matrix4 Transform::MatrixFromParents() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
+    // A field added among these pushes the walks' reads of each transform (this one's, `PositionFromParents`) onto a
+    // second line of memory.
+    static_assert(offsetof(Transform, m_LocalScale) + sizeof(Vector3) - offsetof(Transform, m_Above) <= 64);
     // A pool's or a model's root often stands at the origin unturned; the point is then the same in its parent, and
     // the walk passes over it.
     Vector3 point = local;
     for (const Transform* at = this; at; at = at->m_Above) {
         if (!at->m_LocalIdentity) point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
-    }
-    return point;
-}
-
-Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
-    // A field added among these pushes the walk's reads of each transform onto a second line of memory.
-    static_assert(offsetof(Transform, m_LocalScale) + sizeof(Vector3) - offsetof(Transform, m_Above) <= 64);
-    // The steps of `TransformPoint` from the parent up, in its order, so the point is the same to the bit.
-    Vector3 point = m_LocalPosition;
-    stamp = m_PoseStamp;
-    for (const Transform* at = m_Above; at; at = at->m_Above) {
-        stamp = std::max(stamp, at->m_PoseStamp);
-        if (at->m_LocalIdentity) continue;
-        point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
     }
     return point;
 }

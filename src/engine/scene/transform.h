@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/base/math.h"
 #include "engine/reflect/marks.h"
 #include "engine/scene/component.h"
@@ -37,10 +39,22 @@ public:
 
     Vector3 LocalPosition() const { return m_LocalPosition; }
     /// A move writes only the fields that a walk up the chain reads (see `ChainFields`), and the transform's head is
-    /// not read: the setters are not virtual, and `OnLocalChanged` is called only for a kind that hears of it.
-    void SetLocalPosition(Vector3 position);
+    /// not read: the setters are not virtual, and `OnLocalChanged` is called only for a kind that hears of it. Inline:
+    /// a move of a plain transform that stands apart from its parent, and is watched by nobody, calls nothing.
+    void SetLocalPosition(Vector3 position) {
+        if (std::exchange(m_LocalPosition, position) == position) return;
+        m_PoseStamp = ++s_LatestPoseStamp;
+        // One that stands apart and is moved to another place than its parent's still does.
+        const bool toOrigin = position == Vector3(0.0f);
+        if (m_Watched || m_LocalIdentity || m_HearsLocal || toOrigin) LocalPoseMoved(toOrigin);
+    }
     Quaternion LocalRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(Quaternion rotation);
+    void SetLocalRotation(Quaternion rotation) {
+        if (std::exchange(m_LocalRotation, rotation) == rotation) return;
+        m_PoseStamp = ++s_LatestPoseStamp;
+        const bool unturned = rotation == Quaternion();
+        if (m_Watched || m_LocalIdentity || m_HearsLocal || unturned) LocalPoseMoved(unturned);
+    }
     Vector3 LocalEulerAngles() const { return engine::EulerAngles(m_LocalRotation); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(degrees)); }
     Vector3 LocalScale() const { return m_LocalScale; }
@@ -69,8 +83,15 @@ public:
     void LookAt(Vector3 target, Vector3 up = Axis::Up);
 
     /// Rises whenever the world pose of this transform may have changed: when its own local pose, an ancestor's or
-    /// its parent changes. Caches of world poses compare it with the value they last saw.
-    uint64_t PoseStamp() const;
+    /// its parent changes. Caches of world poses compare it with the value they last saw. Inline: the one that moved
+    /// last has the highest stamp of all, so its chain is not walked.
+    uint64_t PoseStamp() const {
+        uint64_t stamp = m_PoseStamp;
+        if (stamp == s_LatestPoseStamp) return stamp;
+        for (const Transform* up = m_Above; up; up = up->m_Above)
+            stamp = up->m_PoseStamp > stamp ? up->m_PoseStamp : stamp;
+        return stamp;
+    }
     /// The highest stamp of all transforms, so a cache can tell in one comparison that nothing has moved at all.
     static uint64_t LatestPoseStamp() { return s_LatestPoseStamp; }
 
@@ -94,8 +115,18 @@ public:
     static void TakeMovedWatchers(std::vector<Ref<Component>>& watchers);
 
     /// `Parent()->TransformPoint(LocalPosition())`, and the `PoseStamp` of this transform, in one walk up the parents;
-    /// the local position without a parent. No kept pose is read or brought up to date.
-    Vector3 PositionFromParents(uint64_t& stamp) const;
+    /// the local position without a parent. No kept pose is read or brought up to date. Inline, for the trails' pass.
+    Vector3 PositionFromParents(uint64_t& stamp) const {
+        // The steps of `TransformPoint` from the parent up, in its order, so the point is the same to the bit.
+        Vector3 point = m_LocalPosition;
+        stamp = m_PoseStamp;
+        for (const Transform* at = m_Above; at; at = at->m_Above) {
+            stamp = at->m_PoseStamp > stamp ? at->m_PoseStamp : stamp;
+            if (at->m_LocalIdentity) continue;
+            point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
+        }
+        return point;
+    }
 
     Matrix4 LocalMatrix() const;
     Matrix4 LocalToWorld() const;
@@ -133,6 +164,9 @@ private:
     void Unlink();
     void Notify(void (Behaviour::*callback)(), bool withDescendants);
     void MarkPoseChanged();
+    /// The rest of a local setter's work once the stamp has risen, for a transform that is watched, stands at the
+    /// identity, hears of its moves, or whose new local value is the identity's (`toIdentity`).
+    void LocalPoseMoved(bool toIdentity);
     /// After a change of the local pose: whether it stands at the identity, and for those below it if that flipped.
     void TakeIdentity();
     /// Takes `m_Above` from the parent, then brings those below up to date.
@@ -146,7 +180,10 @@ private:
     /// stand at the identity, which would pass the point through unchanged.
     Vector3 KeptTransformPoint(Vector3 local) const;
     /// The same for the kept world matrix, which is built only when it is asked for.
-    uint64_t RefreshMatrix() const;
+    uint64_t RefreshMatrix() const {
+        return m_MatrixCheckedAt == s_LatestPoseStamp ? m_MatrixStamp : RefreshMatrixChain();
+    }
+    uint64_t RefreshMatrixChain() const;
     /// Adds `count` to the watched counts of this transform and its ancestors.
     void CountWatched(int32_t count);
     void CollectWatchers(std::vector<Ref<Component>>& watchers) const;

@@ -140,6 +140,38 @@ TEST(Lanes, MinMaxAndAbsEqualGlmsToTheBit) {
     }
 }
 
+TEST(Math, TrsEqualsGlmsRotationMatrixTimesTheScaleToTheBit) {
+    // glm's steps one by one, as the matrix was built before it took four elements side by side.
+    const auto reference = [](Vector3 translation, Quaternion rotation, Vector3 scale) {
+        Matrix4 matrix = glm::mat4_cast(rotation);
+        for (int axis = 0; axis < 3; ++axis) matrix[axis] *= scale[axis];
+        matrix[3] = Vector4(translation, 1);
+        return matrix;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RandomGenerator random(7);
+    std::vector<Quaternion> rotations{Quaternion(), Quaternion(-1, 0, 0, 0), Quaternion(0.5f, -0.0f, 0.25f, 2),
+                                      Euler(10, 200, -35), Quaternion(nan, 0, 1, 0)};
+    for (int i = 0; i < 40; ++i) rotations.push_back(Quaternion(random.Range(-1, 1), random.OnUnitSphere()));
+    const std::vector<Vector3> scales{Vector3(1), Vector3(-2, 0.5f, 3), Vector3(0, -0.0f, 1e-30f)};
+    for (const Quaternion& rotation : rotations) {
+        for (const Vector3& scale : scales) {
+            const Vector3 translation = random.InsideUnitSphere() * 50.0f;
+            const Matrix4 built = TRS(translation, rotation, scale);
+            const Matrix4 expected = reference(translation, rotation, scale);
+            SCOPED_TRACE(testing::Message() << rotation.w << " " << rotation.x << " " << rotation.y << " " << rotation.z
+                                            << " scale " << scale.x << " " << scale.y << " " << scale.z);
+            for (int column = 0; column < 4; ++column) {
+                for (int row = 0; row < 4; ++row) {
+                    EXPECT_EQ(std::bit_cast<uint32_t>(built[column][row]),
+                              std::bit_cast<uint32_t>(expected[column][row]))
+                        << column << "," << row;
+                }
+            }
+        }
+    }
+}
+
 TEST(Random, ReplaysFromAStateAndKeepsToItsRange) {
     RandomGenerator first(7);
     RandomGenerator second;
