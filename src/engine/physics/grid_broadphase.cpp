@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -109,8 +111,14 @@ private:
         return !m_NoGroup && (m_Groups & ~static_cast<uint32_t>(groups)) == 0 && (takeMarked || !m_AnyMarked);
     }
     Proxy* OwnerOf(const Entry& entry) const { return m_ByIndex[entry.Index]; }
-    static Found FoundOf(const Entry& entry) {
-        return {{entry.Low[0], entry.Low[1], entry.Low[2]}, {entry.High[0], entry.High[1], entry.High[2]}, entry.Index};
+    /// Adds what a gather hands over of the entry, copied straight from the entry into the list: a record put
+    /// together first on the stack was read back whole before its fields had landed there.
+    static void AddFound(std::vector<Found>& found, const Entry& entry) {
+        static_assert(offsetof(Entry, High) == offsetof(Found, High) &&
+                      offsetof(Found, Number) == sizeof(Entry::Low) * 2);
+        Found& added = found.emplace_back();
+        std::memcpy(&added, &entry, offsetof(Found, Number));
+        added.Number = entry.Index;
     }
     /// Whether a query with this stamp has handed the entry's proxy over already, and marks it.
     bool SeenBefore(const Entry& entry, uint32_t stamp) { return std::exchange(m_Seen[entry.Index], stamp) == stamp; }
@@ -429,12 +437,12 @@ void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aab
         if (m_KeptLow[0] <= low[0] && m_KeptLow[1] <= low[1] && m_KeptLow[2] <= low[2] && high[0] <= m_KeptHigh[0] &&
             high[1] <= m_KeptHigh[1] && high[2] <= m_KeptHigh[2]) {
             for (const Entry& entry : m_Kept) {
-                if (Meets(entry, low, high)) found.push_back(FoundOf(entry));
+                if (Meets(entry, low, high)) AddFound(found, entry);
             }
             return;
         }
     }
-    const auto take = [&](const Entry& entry) { found.push_back(FoundOf(entry)); };
+    const auto take = [&](const Entry& entry) { AddFound(found, entry); };
     if (TakesAll(groups, takeMarked)) return ForEachMeeting<false>(aabbMin, aabbMax, 0, true, take);
     ForEachMeeting<true>(aabbMin, aabbMax, groups, takeMarked, take);
 }
