@@ -4,6 +4,7 @@
 
 #include "act/graph/act_track.h"
 #include "act/hosts/act_tree_behaviour.h"
+#include "combat/enemies/targeting_behaviour.h"
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/units/allegiance.h"
 #include "combat/units/combat_unit.h"
@@ -131,6 +132,20 @@ TEST_F(UnitRegistryTest, AHitBoxNamesTheUnitThatTheWalkUpFromItFindsWhereverItIs
     expect(brute, "active again");
     hitbox->GetTransform()->SetParent(nullptr, false);
     expect(nullptr, "at the root");
+}
+
+TEST_F(UnitRegistryTest, TheAIPassNoLongerRefreshesAMainTargetingThatWasDestroyed) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {3, 0, 0});
+    m_Arena.SpawnHero();
+    const Ref<TargetingBehaviour> targeting = brute->GetTargeting();
+    ASSERT_TRUE(targeting);
+    for (int i = 0; i < 3 * BaseTargetingBehaviour::TIME_SLICE && !targeting->CanUpdate(); ++i) Step();
+    ASSERT_TRUE(targeting->CanUpdate());
+    // A refresh would take the forced look at once and start a slice.
+    targeting->ForceNextUpdate();
+    DestroyImmediate(targeting);
+    Step();
+    EXPECT_TRUE(targeting->CanUpdate()) << "the pass took the targeting as gone";
 }
 
 TEST_F(UnitRegistryTest, TeamChangesStackInSlotsAndTheHighestTakenSlotWins) {
