@@ -682,6 +682,38 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFi
 
 namespace {
 
+/// The rays of `CastParallel` against the candidates that the broadphase found round them all. Apart from it, so that
+/// a cast whose box holds no candidate, as most do, keeps to a short frame of its own.
+template <class OriginAt, class Take>
+[[gnu::noinline]] int MeetCandidates(size_t count, OriginAt& originAt, Vector3 unit, float reach,
+                                     const QueryFilter& filter, const ProxiesInBox& gather, Take& take) {
+    const PhysicsWorld& world = PhysicsWorld::Get();
+    const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};
+    int met = 0;
+    // One search, started afresh for each ray.
+    NearestRayHit result(filter, {}, unit, reach);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3 origin = originAt(i);
+        if (!IsFinite(origin)) continue;
+        result.Restart(origin);
+        // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
+        // callback, the rest by Bullet's test of that one object; the nearest wins as there.
+        for (const GridBroadphase::Found& each : gather) {
+            if (!MeetsBox(origin, inverse, reach, each.Low, each.High)) continue;
+            if (!result.Meet(world.SolidOf(each), [&] { return world.ObjectOf(each); })) continue;
+            btCollisionObject* object = world.ObjectOf(each);
+            const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+            const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            result);
+        }
+        if (!result.m_collisionObject) continue;
+        take(i, result, origin, unit, reach);
+        ++met;
+    }
+    return met;
+}
+
 /// The parallel rays of `RaycastParallel` and `RaycastRow`: `count` of them, the `i`th from `originAt(i)`, whose
 /// origins lie within the box from `lowest` to `highest`. `take(i, result, origin, unit, reach)` is called, in the
 /// order of the rays, for each that met something. Gives the count of those.
@@ -709,31 +741,9 @@ int CastParallel(size_t count, OriginAt&& originAt, Vector3 lowest, Vector3 high
                       [&](const GridBroadphase::Found& each) { return !admission.Admits(world.ObjectOf(each)); });
     }
     // Most flights cross open floor.
-    if (gather.empty()) return 0;
-    const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};
-    int met = 0;
-    // One search, started afresh for each ray.
-    NearestRayHit result(filter, {}, unit, reach);
-    for (size_t i = 0; i < count; ++i) {
-        const Vector3 origin = originAt(i);
-        if (!IsFinite(origin)) continue;
-        result.Restart(origin);
-        // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
-        // callback, the rest by Bullet's test of that one object; the nearest wins as there.
-        for (const GridBroadphase::Found& each : gather) {
-            if (!MeetsBox(origin, inverse, reach, each.Low, each.High)) continue;
-            if (!result.Meet(world.SolidOf(each), [&] { return world.ObjectOf(each); })) continue;
-            btCollisionObject* object = world.ObjectOf(each);
-            const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
-            const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
-            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
-                                            result);
-        }
-        if (!result.m_collisionObject) continue;
-        take(i, result, origin, unit, reach);
-        ++met;
-    }
-    return met;
+    if (gather.empty()) [[likely]]
+        return 0;
+    return MeetCandidates(count, originAt, unit, reach, filter, gather, take);
 }
 
 } // namespace
