@@ -1,9 +1,8 @@
 #include "combat/projectiles/projectile_trigger.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <span>
+#include <vector>
 
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/projectile_context.h"
@@ -32,20 +31,16 @@ QUOR_REGISTER(CollisionTrigger) {
 namespace {
 constexpr float EPSILON = 0.00001f;
 
-/// The rays of a sweep go to the world a few at a time, each batch with one look into the broadphase.
-constexpr int BATCH = 8;
-
-/// A batch's origins and what each of its rays met: made once, as a sweep runs at every update of every flight and
-/// never inside another. The world's parallel cast clears the hits that it is given; a sweep lets go of those it met
-/// before it returns, so that no collider is held past it.
-struct SweepBatch {
-    std::array<Vector3, BATCH> Froms;
-    std::array<engine::RaycastHit, BATCH> Hits;
-};
-
-SweepBatch& Batch() {
-    static auto& batch = *new SweepBatch;
-    return batch;
+/// What the rays of a sweep met: kept, as a sweep runs at every update of every flight and never inside another. A
+/// sweep lets go of what its rays met before it returns, so that no collider is held past it.
+std::vector<engine::RowHit>& SweepHits() {
+    // Room for the hits of a band of 16 rays, wider than a shot's, so that a fight's sweeps do not grow it.
+    static auto& hits = []() -> std::vector<engine::RowHit>& {
+        auto& made = *new std::vector<engine::RowHit>;
+        made.reserve(16);
+        return made;
+    }();
+    return hits;
 }
 } // namespace
 
@@ -155,37 +150,29 @@ bool CollisionTrigger::RunCollisionChecks(engine::RaycastHit& hit, int32_t mask,
     const int rays = band.Gaps;
     hit = {};
     if (rays < 0) return false;
+    const Vector3 start = origin - right * (band.Width / 2);
+    if (QuorDebugOptions::DrawProjectiles.IsSet()) [[unlikely]] {
+        for (int k = 0; k <= rays; ++k) DrawRay(start + right * (band.Gap * static_cast<float>(k)), forward, length);
+    }
+    // One look into the broadphase for the whole band; a band over open floor works out none of its rays.
+    std::vector<engine::RowHit>& met = SweepHits();
+    if (engine::Physics::RaycastRow(start, right, band.Gap, rays + 1, forward, length,
+                                    engine::QueryFilter{.LayerMask = mask}, met) == 0)
+        return false;
     bool found = false;
     float chosenOffset = 0;
-    const Vector3 start = origin - right * (band.Width / 2);
-    SweepBatch& batch = Batch();
-    std::array<Vector3, BATCH>& froms = batch.Froms;
-    std::array<engine::RaycastHit, BATCH>& rayHits = batch.Hits;
-    const engine::QueryFilter filter{.LayerMask = mask};
-    const bool draw = QuorDebugOptions::DrawProjectiles.IsSet();
-    for (int first = 0; first <= rays; first += BATCH) {
-        const int count = std::min(BATCH, rays + 1 - first);
-        for (int k = 0; k < count; ++k) froms[k] = start + right * (band.Gap * static_cast<float>(first + k));
-        if (draw) [[unlikely]] {
-            for (int k = 0; k < count; ++k) DrawRay(froms[k], forward, length);
-        }
-        if (engine::Physics::RaycastParallel(std::span(froms.data(), count), forward, length, filter,
-                                             std::span(rayHits.data(), count)) == 0)
-            continue;
-        for (int k = 0; k < count; ++k) {
-            engine::RaycastHit& rayHit = rayHits[k];
-            if (!rayHit.Collider) continue;
-            const float offset = std::abs(engine::Dot(right, rayHit.Point - origin));
-            const bool nearer = rayHit.Distance < hit.Distance;
-            const bool tie = std::abs(rayHit.Distance - hit.Distance) < EPSILON && offset < chosenOffset;
-            if (!found || nearer || tie) {
-                hit = rayHit;
-                chosenOffset = offset;
-                found = true;
-            }
-            rayHit.Collider = nullptr;
+    for (const engine::RowHit& row : met) {
+        const engine::RaycastHit& rayHit = row.Hit;
+        const float offset = std::abs(engine::Dot(right, rayHit.Point - origin));
+        const bool nearer = rayHit.Distance < hit.Distance;
+        const bool tie = std::abs(rayHit.Distance - hit.Distance) < EPSILON && offset < chosenOffset;
+        if (!found || nearer || tie) {
+            hit = rayHit;
+            chosenOffset = offset;
+            found = true;
         }
     }
+    met.clear();
     return found;
 }
 

@@ -680,25 +680,52 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFi
     return TakeNearest(result, origin, unit, reach, hit);
 }
 
-int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float maxDistance, const QueryFilter& filter,
-                    std::span<RaycastHit> hits) {
+namespace {
+
+/// The rays of `CastParallel` against the candidates that the broadphase found round them all. Apart from it, so that
+/// a cast whose box holds no candidate, as most do, keeps to a short frame of its own.
+template <class OriginAt, class Take>
+[[gnu::noinline]] int MeetCandidates(size_t count, OriginAt& originAt, Vector3 unit, float reach,
+                                     const QueryFilter& filter, const ProxiesInBox& gather, Take& take) {
+    const PhysicsWorld& world = PhysicsWorld::Get();
+    const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};
+    int met = 0;
+    // One search, started afresh for each ray.
+    NearestRayHit result(filter, {}, unit, reach);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3 origin = originAt(i);
+        if (!IsFinite(origin)) continue;
+        result.Restart(origin);
+        // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
+        // callback, the rest by Bullet's test of that one object; the nearest wins as there.
+        for (const GridBroadphase::Found& each : gather) {
+            if (!MeetsBox(origin, inverse, reach, each.Low, each.High)) continue;
+            if (!result.Meet(world.SolidOf(each), [&] { return world.ObjectOf(each); })) continue;
+            btCollisionObject* object = world.ObjectOf(each);
+            const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+            const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            result);
+        }
+        if (!result.m_collisionObject) continue;
+        take(i, result, origin, unit, reach);
+        ++met;
+    }
+    return met;
+}
+
+/// The parallel rays of `RaycastParallel` and `RaycastRow`: `count` of them, the `i`th from `originAt(i)`, whose
+/// origins lie within the box from `lowest` to `highest`. `take(i, result, origin, unit, reach)` is called, in the
+/// order of the rays, for each that met something. Gives the count of those.
+template <class OriginAt, class Take>
+int CastParallel(size_t count, OriginAt&& originAt, Vector3 lowest, Vector3 highest, Vector3 direction,
+                 float maxDistance, const QueryFilter& filter, Take&& take) {
     // Those round all the rays.
     static thread_local ProxiesInBox gather;
-    for (RaycastHit& hit : hits) hit = {};
     if (!IsFinite(direction) || SqrMagnitude(direction) == 0 || maxDistance < 0 || std::isnan(maxDistance)) return 0;
     const Vector3 unit = Normalized(direction);
     const float reach = Reach(maxDistance);
     const Vector3 along = unit * reach;
-    // Rounding keeps the order of sums with one addend, so the ends of the lowest and the highest origins are the
-    // lowest and the highest ends: the box round all the rays comes from those two corners. A coordinate that is not
-    // a number is passed over by the comparisons (and its ray below); one that is endless only widens the box, which
-    // then brings in candidates that the rays' own tests turn away.
-    Vector3 lowest{Infinity};
-    Vector3 highest{-Infinity};
-    for (const Vector3& origin : origins) {
-        lowest = glm::min(lowest, origin);
-        highest = glm::max(highest, origin);
-    }
     const Vector3 low = glm::min(lowest, lowest + along);
     const Vector3 high = glm::max(highest, highest + along);
     if (!(low.x <= high.x)) return 0;
@@ -714,29 +741,55 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
                       [&](const GridBroadphase::Found& each) { return !admission.Admits(world.ObjectOf(each)); });
     }
     // Most flights cross open floor.
-    if (gather.empty()) return 0;
-    const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};
-    int met = 0;
-    // One search, started afresh for each ray.
-    NearestRayHit result(filter, {}, unit, reach);
-    for (size_t i = 0; i < origins.size() && i < hits.size(); ++i) {
-        const Vector3 origin = origins[i];
-        if (!IsFinite(origin)) continue;
-        result.Restart(origin);
-        // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
-        // callback, the rest by Bullet's test of that one object; the nearest wins as there.
-        for (const GridBroadphase::Found& each : gather) {
-            if (!MeetsBox(origin, inverse, reach, each.Low, each.High)) continue;
-            if (!result.Meet(world.SolidOf(each), [&] { return world.ObjectOf(each); })) continue;
-            btCollisionObject* object = world.ObjectOf(each);
-            const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
-            const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
-            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
-                                            result);
-        }
-        met += TakeNearest(result, origin, unit, reach, hits[i]) ? 1 : 0;
+    if (gather.empty()) [[likely]]
+        return 0;
+    return MeetCandidates(count, originAt, unit, reach, filter, gather, take);
+}
+
+} // namespace
+
+int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float maxDistance, const QueryFilter& filter,
+                    std::span<RaycastHit> hits) {
+    for (RaycastHit& hit : hits) hit = {};
+    // Rounding keeps the order of sums with one addend, so the ends of the lowest and the highest origins are the
+    // lowest and the highest ends: the box round all the rays comes from those two corners. A coordinate that is not
+    // a number is passed over by the comparisons (and its ray below); one that is endless only widens the box, which
+    // then brings in candidates that the rays' own tests turn away.
+    Vector3 lowest{Infinity};
+    Vector3 highest{-Infinity};
+    for (const Vector3& origin : origins) {
+        lowest = glm::min(lowest, origin);
+        highest = glm::max(highest, origin);
     }
-    return met;
+    return CastParallel(
+        std::min(origins.size(), hits.size()), [&](size_t i) { return origins[i]; }, lowest, highest, direction,
+        maxDistance, filter,
+        [&](size_t i, const NearestRayHit& result, Vector3 origin, Vector3 unit, float reach) {
+            TakeNearest(result, origin, unit, reach, hits[i]);
+        });
+}
+
+int RaycastRow(Vector3 first, Vector3 across, float gap, int count, Vector3 direction, float maxDistance,
+               const QueryFilter& filter, std::vector<RowHit>& met) {
+    met.clear();
+    if (count <= 0) return 0;
+    const auto originAt = [&](size_t k) { return first + across * (gap * static_cast<float>(k)); };
+    // Along each axis the origins run one way from the first to the last, as `gap * k` only rises with `k` and a
+    // rounded product or sum keeps the order of what it rounds: those two hold the lowest and the highest. The
+    // comparisons pass over what is not a number, as in `RaycastParallel`.
+    const Vector3 ends[2] = {originAt(0), originAt(static_cast<size_t>(count) - 1)};
+    Vector3 lowest{Infinity};
+    Vector3 highest{-Infinity};
+    for (const Vector3& end : ends) {
+        lowest = glm::min(lowest, end);
+        highest = glm::max(highest, end);
+    }
+    return CastParallel(static_cast<size_t>(count), originAt, lowest, highest, direction, maxDistance, filter,
+                        [&](size_t k, const NearestRayHit& result, Vector3 origin, Vector3 unit, float reach) {
+                            RowHit& row = met.emplace_back();
+                            row.Ray = static_cast<int>(k);
+                            TakeNearest(result, origin, unit, reach, row.Hit);
+                        });
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask) {

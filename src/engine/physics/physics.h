@@ -42,6 +42,13 @@ struct ColliderBounds {
     Bounds Box;
 };
 
+/// What one ray of a row (`Physics::RaycastRow`) met.
+struct RowHit {
+    /// The ray's place in the row, from 0.
+    int Ray = 0;
+    RaycastHit Hit;
+};
+
 /// What a query looks at besides its shape: the layers of its mask, triggers as `Triggers` says, and never the
 /// colliders of `Ignore`'s scene object or its descendants.
 struct QueryFilter {
@@ -65,6 +72,12 @@ bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter, Rayca
 /// of them rather than once a ray. `hits` is as long as `origins`; gives the count of rays that met something.
 int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float maxDistance, const QueryFilter& filter,
                     std::span<RaycastHit> hits);
+/// `RaycastParallel` for a row of `count` rays, the `k`th from `first + across * (gap * k)`, as a sweep across a band
+/// lays them out: the box round the row comes from its two end rays, and a row whose box holds no candidate works out
+/// no origin. `met` is cleared first and gets, in the order of the rays, what each ray that met something found, as
+/// `Raycast` would from its origin. Gives the count of those.
+int RaycastRow(Vector3 first, Vector3 across, float gap, int count, Vector3 direction, float maxDistance,
+               const QueryFilter& filter, std::vector<RowHit>& met);
 /// Every collider on the ray once, at its nearest point; `hits` is cleared first. Gives the count.
 int RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
                std::vector<RaycastHit>& hits);

@@ -13,6 +13,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/grid_broadphase.h"
+#include "engine/scene/moved_poses.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -362,13 +363,24 @@ void PhysicsWorld::SyncOne(Collider& collider) {
 }
 
 void PhysicsWorld::Sync() {
+    // Most queries come while nothing watched has moved since the last one: a flight's sweep, while the shots move.
+    if (SceneObject::LayerStamp() == m_State.LayerStamp && MovedWatchedTransforms().empty() &&
+        m_State.ShapeChanges.empty()) [[likely]]
+        return;
+    SyncChanges();
+}
+
+void PhysicsWorld::SyncChanges() {
     if (SceneObject::LayerStamp() != m_State.LayerStamp) return SyncAll();
-    Transform::TakeMovedWatchers(m_State.Moved);
-    for (const Ref<Component>& watcher : m_State.Moved) {
-        const auto& collider = static_cast<const Collider&>(*watcher);
-        if (collider.m_Body >= 0) Update(BodyOf(collider));
+    if (!MovedWatchedTransforms().empty()) {
+        Transform::TakeMovedWatchers(m_State.Moved);
+        for (const Ref<Component>& watcher : m_State.Moved) {
+            const auto& collider = static_cast<const Collider&>(*watcher);
+            if (collider.m_Body >= 0) Update(BodyOf(collider));
+        }
+        m_State.Moved.clear();
     }
-    m_State.Moved.clear();
+    if (m_State.ShapeChanges.empty()) return;
     for (const int32_t index : m_State.ShapeChanges) {
         Body& body = *m_State.Bodies[static_cast<size_t>(index)];
         if (body.Owner && body.ShapeChanged) Update(body);

@@ -117,6 +117,8 @@ private:
     /// Takes the collider's chain of parents afresh when its transform has a new pose stamp since it was taken.
     static void KeepChain(const Collider& collider);
     Body& BodyOf(const Collider& collider);
+    /// `Sync` once something has changed: kept apart, so that a query after which nothing has changed calls no more.
+    [[gnu::noinline]] void SyncChanges();
     /// Walks every body: the layers of scene objects have changed.
     void SyncAll();
     void Update(Body& body);

@@ -7,16 +7,15 @@
 #include "engine/base/kept_cast.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/moved_poses.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
 namespace {
 
-/// The highest transforms with watchers below them that moved since the watchers were last taken.
 std::vector<Ref<Transform>>& MovedTransforms() {
-    static auto& moved = *new std::vector<Ref<Transform>>;
-    return moved;
+    return MovedWatchedTransforms();
 }
 
 /// A local pose that places a child exactly where its parent is (as an effect's or a model's root often does): the

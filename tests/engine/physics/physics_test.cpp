@@ -140,6 +140,59 @@ TEST_F(RaycastTest, ParallelRaysFindWhatEachRayFindsAlone) {
     EXPECT_EQ(engine::Physics::RaycastParallel(origins, {0, 0, 0}, 100, {}, hits), 0) << "no direction";
 }
 
+TEST_F(RaycastTest, ARowOfRaysFindsWhatEachRayFindsAlone) {
+    Box("Wall", {0, 0, 6}, {8, 2, 0.5f});
+    Sphere("Ball", {-2, 0, 2}, 0.6f);
+    Capsule("Mob", {0.5f, -1, 4}, 0.4f, 2);
+    Box("Other", {-3.5f, 0, 4}, {1, 1, 1}, 9);
+    Place("Crate", {-1, 0, 4.5f})->AddComponent<engine::MeshCollider>()->SetMesh(engine::Mesh::Cube());
+    struct Row {
+        const char* Name;
+        Vector3 First;
+        Vector3 Across;
+        float Gap;
+        int Count;
+        Vector3 Direction;
+        float Reach;
+    };
+    // Rows that run either way along each axis, so that either end may hold an axis's lowest origin.
+    const Row rows[] = {
+        {"level, across the room", {-6, 0, 0}, {1, 0, 0}, 0.5f, 25, {0, 0, 1}, 100},
+        {"back the other way", {6, 0, 0}, {-1, 0, 0}, 0.37f, 33, {0, 0, 1}, 100},
+        {"slanted and falling", {-3, 0.5f, 1}, {0.6f, -0.1f, -0.8f}, 0.45f, 12, {0.2f, 0, 1}, 8},
+        {"one ray", {0.5f, 0, 0}, {1, 0, 0}, 0.5f, 1, {0, 0, 1}, 100},
+        {"short of everything", {-6, 0, 0}, {1, 0, 0}, 0.5f, 25, {0, 0, 1}, 1},
+        {"away from everything", {-6, 0, 0}, {1, 0, 0}, 0.5f, 25, {0, 0, -1}, 100},
+        {"no rays", {0, 0, 0}, {1, 0, 0}, 0.5f, 0, {0, 0, 1}, 100},
+    };
+    std::vector<engine::RowHit> met;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const int count = engine::Physics::RaycastRow(row.First, row.Across, row.Gap, row.Count, row.Direction,
+                                                      row.Reach, {.LayerMask = -1}, met);
+        ASSERT_EQ(count, static_cast<int>(met.size()));
+        size_t next = 0;
+        for (int k = 0; k < row.Count; ++k) {
+            SCOPED_TRACE(k);
+            RaycastHit expected;
+            const Vector3 origin = row.First + row.Across * (row.Gap * static_cast<float>(k));
+            if (!Raycast(origin, row.Direction, row.Reach, {.LayerMask = -1}, expected)) continue;
+            ASSERT_LT(next, met.size());
+            const engine::RowHit& got = met[next++];
+            EXPECT_EQ(got.Ray, k);
+            EXPECT_EQ(got.Hit.Collider, expected.Collider);
+            EXPECT_EQ(got.Hit.Distance, expected.Distance);
+            EXPECT_EQ(got.Hit.Point, expected.Point);
+            EXPECT_EQ(got.Hit.Normal, expected.Normal);
+        }
+        EXPECT_EQ(next, met.size());
+    }
+    EXPECT_GT(engine::Physics::RaycastRow({-6, 0, 0}, {1, 0, 0}, 0.5f, 25, {0, 0, 1}, 100, {}, met), 10);
+    EXPECT_EQ(engine::Physics::RaycastRow({-6, 0, 0}, {1, 0, 0}, 0.5f, 25, {0, 0, 0}, 100, {}, met), 0)
+        << "no direction";
+    EXPECT_TRUE(met.empty());
+}
+
 TEST_F(RaycastTest, LayerMasksAndTriggers) {
     Box("OnLayer8", {0, 0, 3}, {1, 1, 1}, 8);
     const auto trigger = Box("Trigger", {0, 0, 5}, {1, 1, 1}, 9);
