@@ -15,6 +15,8 @@
 #include "engine/base/destroyed_count.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
+#include "engine/base/pass_order.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/slot_list.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
@@ -89,12 +91,40 @@ AnimateWalk s_Walk;
 
 } // namespace
 
+void Animator::FetchAhead(const Animator* next, const Animator* further) {
+    // Two steps ahead the animator's head and the front of its fields, which the step reads first; one step ahead
+    // what those name: the bones to write back, the pose that it made last (where it most likely makes this one),
+    // the graph's source and the bound clips.
+    if (further) {
+        // The walk's reference reads the lifetime, which lies just before the object.
+        Prefetch(reinterpret_cast<const char*>(further) - 1);
+        Prefetch(further);
+        const char* const front = reinterpret_cast<const char*>(&further->m_Graph);
+        Prefetch(front);
+        Prefetch(front + 64);
+    }
+    if (next) {
+        Prefetch(next->m_Written.data());
+        const size_t place = next->m_PosePlace * next->m_PoseBones;
+        if (place + next->m_PoseBones <= next->m_PoseBlock.size()) {
+            const char* const pose = reinterpret_cast<const char*>(next->m_PoseBlock.data() + place);
+            const size_t bytes = next->m_PoseBones * sizeof(BoneTransform);
+            for (size_t line = 0; line < std::min<size_t>(bytes, 8 * 64); line += 64) Prefetch(pose + line);
+        }
+        Prefetch(next->m_GraphSource);
+        Prefetch(next->m_Clips.data());
+    }
+}
+
 void AnimateAll() {
     const float scaled = Time::DeltaTime();
     const float unscaled = Time::UnscaledDeltaTime();
     SlotList<Animator>& list = Animator::EnabledList();
     AnimateWalk& walk = s_Walk;
     walk = {.Walking = true, .End = list.ItemsWithHoles().size(), .Copy = std::move(walk.Copy)};
+    // The animators lie apart in memory, and the walk meets much the same ones in the same order each frame.
+    static auto& order = *new PassOrder<Animator>(1024);
+    order.Begin();
     struct EndOfWalk {
         AnimateWalk& Walk;
         ~EndOfWalk() {
@@ -114,6 +144,10 @@ void AnimateAll() {
             if (item) animator = item.Get();
         }
         if (!animator || !animator->IsActiveAndEnabled()) continue;
+        const Animator* next = nullptr;
+        const Animator* further = nullptr;
+        order.Meet(animator, next, further);
+        Animator::FetchAhead(next, further);
         if (animator->m_DrivingGraph) {
             // What the graph's tick would read, as the animator keeps it.
             if (!animator->m_GraphPlaying || animator->m_GraphMode == AnimationTimeMode::Manual) continue;
@@ -856,6 +890,8 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
 
 void Animator::Evaluate() {
     Bind();
+    // The bones lie apart, and the write-out at the end reads each: they are on their way while the pose is made.
+    FetchBones();
     // Each evaluation has a number of its own, so that a kept pose lent in an earlier one is free to be written.
     ++m_Evaluations;
     if (m_DrivingGraph) {
@@ -908,6 +944,13 @@ void Animator::Evaluate() {
         return;
     }
     ApplyPose();
+}
+
+void Animator::FetchBones() const {
+    // Only bones that are known to live: the write-out looks at the others afresh.
+    if (DestroyedCount() != m_WrittenAliveAt) return;
+    for (const PosedBone& posed : m_Written)
+        if (posed.Bone) Prefetch(posed.Bone->ChainFields());
 }
 
 void Animator::ApplyPose() {
