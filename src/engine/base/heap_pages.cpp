@@ -1,5 +1,6 @@
 #include "engine/base/heap_pages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -44,6 +45,13 @@ struct BreakHeap {
     size_t HugeBytes = size_t{2} << 20;
     /// One residency byte per small page of a huge one, kept so that a collapse allocates nothing.
     std::vector<unsigned char> Resident;
+    /// What became of each huge-page block of the heap, from the first that starts in it: `OnHugePages`, or the number
+    /// of times the kernel failed to collapse it. Its room is taken when the heap is set up: taken at a growth, it
+    /// would lie at the heap's top and keep a trim from giving back what is freed below it.
+    std::vector<unsigned char> Blocks;
+    /// The block that the frame loop looks at next, and the frames until it does.
+    size_t NextBlock = 0;
+    int RevisitIn = 0;
     bool Collapses = true;
     bool CollapseFailureLogged = false;
 };
@@ -108,6 +116,15 @@ size_t HugePageBytes() {
     return size_t{2} << 20;
 }
 
+/// A block's mark once the kernel has collapsed it.
+constexpr unsigned char OnHugePages = 0xff;
+/// The failures after which a block is left on small pages.
+constexpr unsigned char MostFailures = 4;
+/// The frames between two looks at a block that is not on huge pages yet.
+constexpr int RevisitFrames = 4;
+/// The heap that the blocks' marks cover: blocks beyond it are collapsed after a growth or a load, but not revisited.
+constexpr size_t MarkedHeapBytes = size_t{16} << 30;
+
 bool Advise(uintptr_t from, uintptr_t to, int advice) {
     return madvise(reinterpret_cast<void*>(from), to - from, advice) == 0;
 }
@@ -120,23 +137,66 @@ bool MostlyInUse(BreakHeap& heap, uintptr_t block) {
     return resident * 2 > heap.Resident.size();
 }
 
-void Collapse(BreakHeap& heap, uintptr_t block) {
-    if (Advise(block, block + heap.HugeBytes, CollapseAdvice)) return;
+uintptr_t FirstBlock(const BreakHeap& heap) {
+    return AlignUp(heap.Start, heap.HugeBytes);
+}
+
+/// How many of the heap's huge-page blocks lie whole below `end`.
+size_t BlocksBelow(const BreakHeap& heap, uintptr_t end) {
+    const uintptr_t first = FirstBlock(heap);
+    const uintptr_t last = AlignDown(end, heap.HugeBytes);
+    return last > first ? (last - first) / heap.HugeBytes : 0;
+}
+
+/// Collapses the heap's block `index`, and marks what became of it.
+void Collapse(BreakHeap& heap, size_t index) {
+    const uintptr_t block = FirstBlock(heap) + index * heap.HugeBytes;
+    const bool collapsed = Advise(block, block + heap.HugeBytes, CollapseAdvice);
+    if (index < heap.Blocks.size()) {
+        unsigned char& mark = heap.Blocks[index];
+        mark = collapsed ? OnHugePages : static_cast<unsigned char>(mark + 1);
+    }
+    if (collapsed) return;
     // A block that straddles two of the heap's mappings (where it stood when it was set up, and a growth) cannot be
-    // one page: the kernel calls that invalid. Any other failure is the system's, such as no huge page free.
+    // one page: the kernel calls that invalid. Any other failure is the system's, such as no huge page free, and may
+    // pass: the block is tried again later (`Revisit`).
     if (errno == EINVAL || std::exchange(heap.CollapseFailureLogged, true)) return;
-    Log::Info(std::string("The kernel left part of the heap on small pages: ") + std::strerror(errno));
+    Log::Info(std::string("The kernel left part of the heap on small pages for now: ") + std::strerror(errno));
 }
 
 /// Collapses each huge-page block of the heap that is mostly in use, one by one, since the kernel gives up on a
 /// stretch at the first block that it cannot collapse. Those on huge pages already cost the kernel a look each; a
-/// block that is mostly free stays on small pages, rather than be filled out to a whole one.
+/// block that is mostly free stays on small pages, rather than be filled out to a whole one. Every block's mark starts
+/// again: a trim gives back free pages from the middle of the heap too, which breaks up the huge pages that held them.
 void CollapseInUse(BreakHeap& heap) {
     if (!heap.Collapses) return;
-    const uintptr_t end = AlignDown(heap.Break, heap.HugeBytes);
-    for (uintptr_t block = AlignUp(heap.Start, heap.HugeBytes); block < end; block += heap.HugeBytes) {
-        if (MostlyInUse(heap, block)) Collapse(heap, block);
+    const uintptr_t first = FirstBlock(heap);
+    const size_t blocks = BlocksBelow(heap, heap.Break);
+    heap.Blocks.assign(std::min(blocks, heap.Blocks.capacity()), 0);
+    heap.NextBlock = 0;
+    heap.RevisitIn = RevisitFrames;
+    for (size_t index = 0; index < blocks; ++index) {
+        if (MostlyInUse(heap, first + index * heap.HugeBytes)) Collapse(heap, index);
     }
+}
+
+/// Every few frames, looks at the next block that is not on huge pages yet, and collapses it if it is mostly in use
+/// by now: what a growth's collapse found mostly free, and blocks that the kernel could not collapse at the time (it
+/// had no huge page free, as when a busy system has fragmented its memory), are tried again, at most one block a look
+/// and `MostFailures` times each, so that the heap ends up on huge pages whatever the system had to spare at first.
+void Revisit(BreakHeap& heap) {
+    if (heap.Blocks.empty() || --heap.RevisitIn > 0) return;
+    heap.RevisitIn = RevisitFrames;
+    const uintptr_t first = FirstBlock(heap);
+    for (size_t looked = 0; looked < heap.Blocks.size(); ++looked) {
+        const size_t index = heap.NextBlock;
+        heap.NextBlock = (index + 1) % heap.Blocks.size();
+        if (heap.Blocks[index] == OnHugePages || heap.Blocks[index] >= MostFailures) continue;
+        if (MostlyInUse(heap, first + index * heap.HugeBytes)) Collapse(heap, index);
+        return;
+    }
+    // Every block is on huge pages or left as it is: nothing more to look at until the heap changes.
+    heap.Blocks.clear();
 }
 
 /// Marks the heap up to the break as worth huge pages: a growth of the break maps a stretch of its own, which the
@@ -161,6 +221,7 @@ void PutOnHugePages(BreakHeap& heap) {
         return;
     }
     heap.State = HeapState::On;
+    heap.Blocks.reserve(MarkedHeapBytes / heap.HugeBytes);
     // A kernel that knows the advice takes it over no bytes at all.
     heap.Collapses = Advise(heap.Start, heap.Start, CollapseAdvice);
     if (!heap.Collapses)
@@ -206,10 +267,15 @@ void HeapPages::AfterFrame() {
     if (heap.State != HeapState::On) return;
     const uintptr_t seen = heap.Break;
     const uintptr_t now = ProgramBreak();
-    if (now == seen) return;
+    if (now == seen) {
+        Revisit(heap);
+        return;
+    }
     if (now < seen) {
-        // Trimmed: what is left below stays advised.
+        // Trimmed: what is left below stays advised, and the blocks above the break are gone.
         heap.Break = now;
+        heap.Blocks.resize(std::min(heap.Blocks.size(), BlocksBelow(heap, now)));
+        if (heap.NextBlock >= heap.Blocks.size()) heap.NextBlock = 0;
         return;
     }
     if (!AdviseToBreak(heap)) {

@@ -12,6 +12,9 @@ namespace engine {
 /// Once it is on, the heap keeps a pad of `TopPad` free above what it uses, so that it grows seldom and in large
 /// steps; each growth is advised for huge pages as soon as the frame loop sees the program break move; and the heap's
 /// huge-page blocks that are mostly in use are collapsed onto huge pages after a growth and after a scene is loaded.
+/// The blocks that were not (mostly free then, or the kernel had no huge page to spare) are looked at again, one every
+/// few frames, and collapsed once they are mostly in use, so that what the heap gets does not depend on how much
+/// memory the system happened to have free at the time.
 /// Where the system offers no huge pages, or the kernel refuses them, it says so once in the log (as information: the
 /// game runs as before, on small pages). A sanitizer's allocator does not use this heap, so it is left alone.
 ///
@@ -26,7 +29,8 @@ public:
     /// Decides once, from the setting in that file, whether the heap goes on huge pages, and sets it up if so.
     /// Later calls do nothing. The frame loop and the scene loader start it with the system's own setting.
     static void Start(std::string_view setting = SystemSetting);
-    /// At the end of each frame: advises a heap that has grown since, and collapses what it holds in use.
+    /// At the end of each frame: advises a heap that has grown since, and collapses what it holds in use; or else,
+    /// every few frames, looks at one block that is not on huge pages yet.
     static void AfterFrame();
     /// Once a scene is built: gives the heap's free pages back to the system, all but the pad while the heap is on huge
     /// pages, and collapses what it holds in use.

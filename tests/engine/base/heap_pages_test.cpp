@@ -90,6 +90,10 @@ TEST(HeapPagesTest, WhereTheSystemRefusesTheHeapStaysOnSmallPagesAndSaysSoOnce) 
 TEST(HeapPagesTest, AGrownHeapIsAdvisedAndHeldOnHugePagesAndATrimKeepsItsPad) {
     HeapPages::Start();
     if (!HeapPages::IsOn()) GTEST_SKIP() << "this system or build keeps the heap on small pages";
+    // The log's state and the room of its line are made before the blocks, as they are in the game by the time a heap
+    // grows: made by the line of a collapse that fails, they would lie above the blocks and hold the heap's top down.
+    engine::Log::Info(
+        "The heap is about to grow by 48 MB, which the frame loop advises and collapses onto huge pages.");
     // 48 MB in small blocks, as a room's objects come: the break moves well past what was advised.
     constexpr int Blocks = 48 * 256;
     std::vector<std::unique_ptr<char[]>> blocks;
@@ -110,4 +114,23 @@ TEST(HeapPagesTest, AGrownHeapIsAdvisedAndHeldOnHugePagesAndATrimKeepsItsPad) {
     const HeapMapping heap = ReadHeapMapping();
     EXPECT_EQ(heap.Advised, heap.Stretches) << "every stretch of the heap is advised";
     EXPECT_GE(heap.HugeKilobytes, 40u << 10) << "and what the blocks held is on huge pages";
+}
+
+TEST(HeapPagesTest, BlocksFilledAfterTheGrowthsCollapseAreCollapsedOverTheNextFrames) {
+    HeapPages::Start();
+    if (!HeapPages::IsOn()) GTEST_SKIP() << "this system or build keeps the heap on small pages";
+    // 48 MB in blocks of 64 KB: their headers put one small page in sixteen in use before the growth is advised, so
+    // its collapse finds every huge-page block mostly free and leaves it, and what fills them later stays on small
+    // pages until a block is collapsed again.
+    constexpr size_t Block = size_t{64} << 10;
+    constexpr int Blocks = 48 * 16;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    blocks.reserve(Blocks);
+    for (int i = 0; i < Blocks; ++i) blocks.push_back(std::make_unique_for_overwrite<char[]>(Block));
+    HeapPages::AfterFrame();
+    for (const auto& block : blocks) std::memset(block.get(), 1, Block);
+    const size_t before = ReadHeapMapping().HugeKilobytes;
+    // Each huge-page block is looked at once in a few frames.
+    for (int frame = 0; frame < 2000; ++frame) HeapPages::AfterFrame();
+    EXPECT_GE(ReadHeapMapping().HugeKilobytes, before + (40u << 10)) << "the filled blocks went onto huge pages";
 }
