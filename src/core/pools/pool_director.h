@@ -156,6 +156,9 @@ private:
     static constexpr int FetchRecordAhead = 7;
     static constexpr int FetchStateAhead = 4;
     static constexpr int FetchStepAhead = 2;
+    /// The walks of a director with fewer records fetch nothing ahead: their lines stay in the cache from frame to
+    /// frame, and at 150 and 500 shots in flight the looks cost their instructions and took no time off the steps.
+    static constexpr int FetchAheadFrom = 768;
 
     std::vector<Ref<PoolInstance>> AllInstances() const;
 
