@@ -13,6 +13,7 @@
 #include "core/util/kept_cast.h"
 #include "core/util/vector_util.h"
 #include "engine/base/exception.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/sort.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -392,6 +393,19 @@ bool ProjectileManager::StepDirect(PoolDriveState& state) {
     ShotFlight& flight = ShotFlight::Of(state);
     flight.Shot->Step(flight);
     return true;
+}
+
+void ProjectileManager::FetchAhead(const PoolDriveState* soon, const PoolDriveState* next) const {
+    if (soon) {
+        const auto* lines = reinterpret_cast<const char*>(&ShotFlight::Of(*soon));
+        engine::Prefetch(lines);
+        engine::Prefetch(lines + sizeof(ShotFlight) / 2);
+    }
+    // Its record came in a few shots ago; what the step reads first is whether the transform moved.
+    if (next) {
+        if (const engine::Transform* transform = ShotFlight::Of(*next).Transform)
+            engine::Prefetch(transform->ChainFields());
+    }
 }
 
 void Projectile2::OnDestroy() {

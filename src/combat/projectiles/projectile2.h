@@ -256,4 +256,6 @@ public:
 
 protected:
     bool StepDirect(PoolDriveState& state) override;
+    /// A flight's record, and then its transform's line that the step reads first.
+    void FetchAhead(const PoolDriveState* soon, const PoolDriveState* next) const override;
 };

@@ -33,6 +33,10 @@ struct alignas(128) ShotFlight {
     static ShotFlight& Of(PoolDriveState& drive) {
         return *reinterpret_cast<ShotFlight*>(reinterpret_cast<char*>(&drive) - offsetof(ShotFlight, Drive));
     }
+    static const ShotFlight& Of(const PoolDriveState& drive) {
+        return *reinterpret_cast<const ShotFlight*>(reinterpret_cast<const char*>(&drive) -
+                                                    offsetof(ShotFlight, Drive));
+    }
 
     // The pose, as the last step left it.
     /// `Transform::PoseStamp` of the shot's transform just after the last step placed it, 0 before a flight's first

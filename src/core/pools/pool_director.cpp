@@ -7,6 +7,7 @@
 #include "core/time/chrono.h"
 #include "engine/base/containers.h"
 #include "engine/base/destroyed_count.h"
+#include "engine/base/prefetch.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 
@@ -34,8 +35,26 @@ void PoolDirectorBase::Walk(const PoolLiveSet& live) {
     const BusyScope busy(*this);
     const uint32_t generation = m_Generation;
     const int count = m_Records.Count();
+    // A shot's step waits on its record, then on the driver's state that the record points to, then on the transform
+    // that the state points to, and the shots' transforms lie apart: each is fetched a few records ahead, from what
+    // was fetched a few records before, so that the misses of several shots overlap. By index, not by the live set:
+    // a record that the walk passes over costs a look at one line, beside those that it reads. Only for a director
+    // with many records (`FetchAheadFrom`).
+    const bool fetches = count >= FetchAheadFrom;
+    const auto directAt = [this, count](int index) -> const PoolDriveState* {
+        if (index >= count) return nullptr;
+        const PoolRecord& record = m_Records[index];
+        // Only while its instance is in use is the state there to read.
+        return record.Active ? record.Direct : nullptr;
+    };
     // A hook that destroyed the director ends the walk; the records stay readable until it is over.
     for (int i = live.First(); i >= 0 && i < count && m_Generation == generation; i = live.Next(i + 1)) {
+        if (!Late && fetches) {
+            if (i + FetchRecordAhead < count) engine::Prefetch(&m_Records[i + FetchRecordAhead]);
+            const PoolDriveState* soon = directAt(i + FetchStateAhead);
+            const PoolDriveState* next = directAt(i + FetchStepAhead);
+            if (soon || next) FetchAhead(soon, next);
+        }
         PoolRecord& record = m_Records[i];
         if constexpr (Late) {
             if (!PoolInstance::Ask(record)) continue;

@@ -51,6 +51,10 @@ protected:
     /// a director whose drivers hand out their states; false, having run nothing, for one that does not know them.
     /// The update walk calls it only while the state says that its driver keeps its instance.
     virtual bool StepDirect(PoolDriveState& state) { return false; }
+    /// Asks for what the steps of drivers a few records ahead in the update walk read first to be brought into the
+    /// cache: of `soon`, its state's lines, which nobody has read yet; of `next`, whose lines were asked for a few
+    /// records before, what its step reaches through them. Either may be null; it changes nothing but timing.
+    virtual void FetchAhead(const PoolDriveState* soon, const PoolDriveState* next) const {}
 
     static Placement AtOffset(const Parent& parent, Vector3 offsetPosition, Quaternion offsetOrientation);
     static Placement AtLocator(const Parent& locator, bool child);
@@ -147,6 +151,14 @@ private:
     /// Drives the instances in use, in the order of the records: `late` picks the late-update walk.
     template <bool Late>
     void Walk(const PoolLiveSet& live);
+    /// How many records ahead of the one that it drives the update walk fetches a record, a driver's state
+    /// (`FetchAhead`'s `soon`) and what the step reaches through it (its `next`).
+    static constexpr int FetchRecordAhead = 7;
+    static constexpr int FetchStateAhead = 4;
+    static constexpr int FetchStepAhead = 2;
+    /// The walks of a director with fewer records fetch nothing ahead: their lines stay in the cache from frame to
+    /// frame, and at 150 and 500 shots in flight the looks cost their instructions and took no time off the steps.
+    static constexpr int FetchAheadFrom = 768;
 
     std::vector<Ref<PoolInstance>> AllInstances() const;
 

@@ -84,6 +84,55 @@ class Spark : public PoolInstance {
 
 class SparkPool : public PoolDirector<Spark, SparkPool> {};
 
+class Glow;
+/// What a `Glow` hands out to the pool, as a shot hands out its flight record.
+struct GlowState : PoolDriveState {
+    Glow* Owner = nullptr;
+};
+
+/// A part that its pool drives from the state that it hands out, with the look ahead that its director offers.
+class Glow : public engine::Behaviour, public IPoolBehaviour, public IPoolUpdate {
+public:
+    PoolOrder ExecutionOrder() const override { return PoolOrder::First; }
+    void OnPlay(const Ref<Object>&) override { State.Keeps = true; }
+    void OnStop(bool) override { State.Keeps = false; }
+    bool KeepAlive() override { return State.Keeps; }
+    void OnUpdate() override { Drive(); }
+    PoolDriveState* DriveState(const engine::Transform& root) override {
+        if (GetTransform().Get() != &root) return nullptr;
+        State.Owner = this;
+        return &State;
+    }
+    void Drive() {
+        ++Drives;
+        if (OnDrive) OnDrive();
+    }
+
+    GlowState State;
+    int Drives = 0;
+    std::function<void()> OnDrive;
+};
+
+class GlowPool : public PoolDirector<Spark, GlowPool> {
+public:
+    /// The states that the walk asked to fetch, and those among them that no instance in use held.
+    int Fetched = 0;
+    int FetchedUnwatched = 0;
+
+protected:
+    bool StepDirect(PoolDriveState& state) override {
+        static_cast<GlowState&>(state).Owner->Drive();
+        return true;
+    }
+    void FetchAhead(const PoolDriveState* soon, const PoolDriveState* next) const override {
+        for (const PoolDriveState* state : {soon, next}) {
+            if (!state) continue;
+            ++const_cast<GlowPool*>(this)->Fetched;
+            if (!state->Watched) ++const_cast<GlowPool*>(this)->FetchedUnwatched;
+        }
+    }
+};
+
 void SparkPart::OnPlay(const Ref<Object>&) {
     Note("play");
     if (std::exchange(s_PlayDestroysPool, false)) Director::Destroy<SparkPool>();
@@ -95,6 +144,8 @@ QUOR_REGISTER(SparkPart) {
     QUOR_FIELDS(Order);
 }
 QUOR_REGISTER(SparkPool) {}
+QUOR_REGISTER(GlowPool) {}
+QUOR_REGISTER(Glow) {}
 QUOR_REGISTER(Ember) {}
 QUOR_REGISTER(Lamp) {
     QUOR_FIELDS(Label);
@@ -363,6 +414,42 @@ TEST_F(PoolDirectorTest, TheWalkDrivesWhatIsInUseWhenItGetsThereAsDrivesKillAndS
     Step();
     for (size_t i = 0; i < sparks.size(); ++i)
         EXPECT_EQ(part(i)->Updates - before[i], driven[i] + (i == 7 ? 0 : 1)) << i;
+}
+
+/// A director with many instances has the walk fetch what lies a few records ahead, which it reads before their
+/// turn: it is handed only the states of instances in use then, and each instance is driven as it stands at its own
+/// turn, also where a drive just before it killed it or started it again.
+TEST_F(PoolDirectorTest, AWalkThatFetchesAheadReadsOnlyWhatIsInUseAndDrivesWhatIsInUseAtItsTurn) {
+    const Ref<SceneObject> glowing = SceneObject::CreateDormant("Glow", TypeOf<engine::Transform>());
+    glowing->AddComponent<Glow>();
+    std::vector<Ref<Spark>> glows;
+    for (int i = 0; i < 1000; ++i)
+        glows.push_back(GlowPool::Spawn(glowing, Vector3(0), engine::Euler(0, 0, 0), nullptr, false));
+    const auto part = [&glows](size_t i) { return glows[i]->GetFXInterface<Glow>(); };
+    for (size_t i = 0; i < glows.size(); i += 3) glows[i]->Stop(true);
+    const auto spawn = [&glowing] {
+        return GlowPool::Spawn(glowing, Vector3(0), engine::Euler(0, 0, 0), nullptr, false);
+    };
+    // Just ahead of the walk, one that it has fetched is killed; the free ones behind it are started again, and then
+    // the first free one, just ahead.
+    part(500)->OnDrive = [&] {
+        glows[502]->Stop(true);
+        for (size_t i = 0; i < 500; i += 3) EXPECT_EQ(spawn(), glows[i]);
+        EXPECT_EQ(spawn(), glows[501]);
+    };
+    part(901)->OnDrive = [&] { glows[902]->Stop(true); };
+    std::vector<int> before;
+    for (size_t i = 0; i < glows.size(); ++i) before.push_back(part(i)->Drives);
+    Step();
+    const Ref<GlowPool> pool = GlowPool::Instance();
+    EXPECT_GT(pool->Fetched, 600);
+    EXPECT_EQ(pool->FetchedUnwatched, 0);
+    for (size_t i = 0; i < glows.size(); ++i) {
+        // Those started behind the walk wait for the next one.
+        const bool driven = (i % 3 != 0 && i != 502 && i != 902) || i == 501;
+        EXPECT_EQ(part(i)->Drives - before[i], driven ? 1 : 0) << i;
+    }
+    Director::Destroy<GlowPool>();
 }
 
 TEST_F(PoolDirectorTest, ALifetimeRunsOnGameTimeAndStopsOnlyItsOwnUse) {
