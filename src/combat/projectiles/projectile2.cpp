@@ -154,6 +154,7 @@ void Projectile2::OnInitialize() {
 }
 
 void Projectile2::OnPlay(const Ref<Object>&) {
+    FetchLines();
     ShotFlight& flight = *m_Flight;
     flight.FirstFrame = true;
     SetDestroyed(flight, false);
@@ -229,6 +230,31 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
         Core::DebugUtil::DrawCapsule(GetTransform()->Position(), GetTransform()->Forward(), Length(), Radius(),
                                      Color::Green, DEBUG_DRAW_DURATION);
     }
+    NoteLines(true);
+}
+
+void Projectile2::FetchLines() {
+    m_Ahead.Fetch();
+    // The clone's own fields as far as the context's first id buffer, whose count a start writes.
+    engine::PrefetchSpan(this, &m_Context.Ricochets);
+}
+
+void Projectile2::NoteLines(bool stopping) {
+    m_Ahead.Clear();
+    // A start asks the motion, copies into the stats record, plays the shape and its own triggers; a stop stops the
+    // shape and the triggers, recycles the record and deactivates the object. Past the list's room the last go.
+    m_Ahead.Note(stopping ? static_cast<const void*>(GetSceneObject()->GetLifetime()) : m_Moving);
+    if (const AppliedStats* stats = m_FlightStats.Get()) {
+        m_Ahead.Note(stats->GetLifetime());
+        m_Ahead.Note(stats);
+    }
+    if (m_Shaping) m_Shaping->NoteNext(m_Ahead, stopping);
+    for (const TriggerEntry& own : m_TriggerInstances) {
+        if (const ProjectileTrigger* trigger = own.m_Trigger.Get()) {
+            m_Ahead.Note(trigger->GetLifetime());
+            m_Ahead.Note(trigger);
+        }
+    }
 }
 
 void Projectile2::NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& waitForHit) {
@@ -296,6 +322,8 @@ void Projectile2::ClearTriggerContext() {
 }
 
 void Projectile2::EvaluateTriggers() {
+    // A hit mostly ends the flight: the stop's lines come in while the hit is dealt.
+    if (m_TriggerContext.m_Hit) FetchLines();
     const Ref<engine::Transform>& transform = OwnTransform();
     const Vector3 before = ProjectileMotion::WorldPosition(*transform);
     m_Flight->TriggerContextUsed = true;
@@ -354,6 +382,7 @@ void Projectile2::RunCollisionSweep(ShotFlight& flight) {
 }
 
 void Projectile2::OnStop(bool kill) {
+    FetchLines();
     if (m_Shaping) m_Shaping->Stop(m_ShapeValues, *this, kill);
     if (const Ref<BlobShadowBehaviour>& blob = BlobShadow(); blob && blob->Shadow())
         blob->Shadow()->GetSceneObject()->SetActive(false);
@@ -363,6 +392,7 @@ void Projectile2::OnStop(bool kill) {
     m_Context.HitContext.DisposeStats();
     m_Flight->KnownOriginal = false;
     SetDestroyed(*m_Flight, true);
+    NoteLines(false);
     GetSceneObject()->SetActive(false);
 }
 

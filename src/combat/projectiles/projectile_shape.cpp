@@ -77,6 +77,23 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
     m_TrailUseID = m_TrailInstance ? m_TrailInstance->UseID() : 0;
 }
 
+void TrailShape::NoteNext(engine::FetchAhead& ahead, bool stopping) const {
+    ahead.Note(this);
+    ahead.Note(&m_TrailInstance);
+    const Core::FXInstance* trail = m_TrailInstance.Get();
+    if (!trail) return;
+    ahead.Note(static_cast<const engine::Object*>(trail)->GetLifetime());
+    ahead.Note(trail);
+    // A start asks whether the trail still hangs from the shot as it was left: its transform's lifetime, its local
+    // pose and its parent.
+    if (const engine::Transform* placed = stopping ? nullptr : trail->GetTransform().Get()) {
+        ahead.Note(placed->GetLifetime());
+        ahead.Note(placed->ChainFields());
+        ahead.Note(&placed->Parent());
+    }
+    trail->NoteLines(ahead);
+}
+
 void TrailShape::NotePlacedTrail(Vector3 scale) {
     const Ref<engine::Transform>& placed = m_TrailInstance->GetTransform();
     m_TrailLocalPosition = placed->LocalPosition();

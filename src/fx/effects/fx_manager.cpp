@@ -212,6 +212,16 @@ void FXInstance::EnableLastingRenderers(bool enabled) {
     if (Has(Lights)) ForLive(m_Light, *this, " Light was destroyed, why?", set);
 }
 
+void FXInstance::NoteLines(engine::FetchAhead& ahead) const {
+    ahead.Note(&m_Parts);
+    if (!Has(Trails)) return;
+    ahead.Note(m_Trails2.data());
+    if (const engine::TrailRenderer* trail = m_Trails2.front().Get()) {
+        ahead.Note(static_cast<const engine::Object*>(trail)->GetLifetime());
+        ahead.Note(trail);
+    }
+}
+
 void FXInstance::HideLastingParts() {
     EnableLastingRenderers(false);
     if (Has(Trails)) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/pools/pool_director.h"
+#include "engine/base/prefetch.h"
 #include "ui/animation/handlers/handler_playing_listener.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ class FXInstance : public PoolInstance, public UI::IHandlerPlayingListener {
 public:
     /// Hands the request to every scale behaviour of the effect that still exists.
     void Scale(FXScaleSource source, Vector3 scale);
+
+    /// Notes what its next start or stop reads beyond the instance's first lines: its list of parts, and its
+    /// trail's renderer.
+    void NoteLines(engine::FetchAhead& ahead) const;
 
     void OnHandlerPlayingChanged(bool playing) override {
         m_PlayingUIHandlers += playing ? 1 : -1;
