@@ -247,14 +247,17 @@ void Projectile2::NoteLines(bool stopping) {
     if (const AppliedStats* stats = m_FlightStats.Get()) {
         m_Ahead.Note(stats->GetLifetime());
         m_Ahead.Note(stats);
+        stats->NoteTables(m_Ahead);
     }
-    if (m_Shaping) m_Shaping->NoteNext(m_Ahead, stopping);
     for (const TriggerEntry& own : m_TriggerInstances) {
+        m_Ahead.Note(&own.m_Trigger);
+        m_Ahead.Note(&own.m_SharedValues);
         if (const ProjectileTrigger* trigger = own.m_Trigger.Get()) {
             m_Ahead.Note(trigger->GetLifetime());
             m_Ahead.Note(trigger);
         }
     }
+    if (m_Shaping) m_Shaping->NoteNext(m_Ahead, stopping);
 }
 
 void Projectile2::NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& waitForHit) {

@@ -24,10 +24,10 @@ inline void PrefetchSpan(const void* first, const void* last) {
 /// A few addresses that an object's next step will read through others, noted while they are at hand (as the step
 /// before ends) and all asked for as the next begins: where one object leads to the next, each wait would otherwise
 /// follow the one before it. Only addresses are kept, never read through, so one that has gone stale costs a fetch
-/// for nothing and no more. Past its room a note is dropped. Two cache lines, the count first.
+/// for nothing and no more. Past its room a note is dropped. Three cache lines, the count first.
 class FetchAhead {
 public:
-    static constexpr size_t ROOM = 15;
+    static constexpr size_t ROOM = 23;
 
     void Clear() { m_Count = 0; }
     void Note(const void* address) {
