@@ -243,19 +243,27 @@ void Projectile2::NoteLines(bool stopping) {
     m_Ahead.Clear();
     // A start asks the motion, copies into the stats record, plays the shape and its own triggers; a stop stops the
     // shape and the triggers, recycles the record and deactivates the object. Past the list's room the last go.
-    m_Ahead.Note(stopping ? static_cast<const void*>(GetSceneObject()->GetLifetime()) : m_Moving);
+    // The lifetimes are those found as each was made: found here, each would be read from a line of its object that
+    // nothing else reads.
+    if (!m_LifetimesFound) {
+        m_SceneLifetime = GetSceneObject()->GetLifetime();
+        m_TriggerLifetimes.clear();
+        for (const TriggerEntry& own : m_TriggerInstances)
+            m_TriggerLifetimes.push_back(own.m_Trigger ? own.m_Trigger->GetLifetime() : nullptr);
+        m_LifetimesFound = true;
+    }
+    m_Ahead.Note(stopping ? m_SceneLifetime : m_Moving);
     if (const AppliedStats* stats = m_FlightStats.Get()) {
-        m_Ahead.Note(stats->GetLifetime());
+        m_Ahead.Note(m_FlightStatsLifetime);
         m_Ahead.Note(stats);
         stats->NoteTables(m_Ahead);
     }
-    for (const TriggerEntry& own : m_TriggerInstances) {
+    for (size_t i = 0; i < m_TriggerInstances.size(); ++i) {
+        const TriggerEntry& own = m_TriggerInstances[i];
         m_Ahead.Note(&own.m_Trigger);
         m_Ahead.Note(&own.m_SharedValues);
-        if (const ProjectileTrigger* trigger = own.m_Trigger.Get()) {
-            m_Ahead.Note(trigger->GetLifetime());
-            m_Ahead.Note(trigger);
-        }
+        m_Ahead.Note(At(m_TriggerLifetimes, i));
+        m_Ahead.Note(own.m_Trigger.Get());
     }
     if (m_Shaping) m_Shaping->NoteNext(m_Ahead, stopping);
 }
@@ -450,7 +458,10 @@ const Ref<BlobShadowBehaviour>& Projectile2::BlobShadow() {
 }
 
 void Projectile2::CopyContext(const ProjectileContext& context) {
-    if (!m_FlightStats || m_FlightStats->PoolID() != m_FlightStatsID) m_FlightStats = AppliedStats::CreateEmpty();
+    if (!m_FlightStats || m_FlightStats->PoolID() != m_FlightStatsID) {
+        m_FlightStats = AppliedStats::CreateEmpty();
+        m_FlightStatsLifetime = m_FlightStats->GetLifetime();
+    }
     context.CopyInto(m_Context, m_FlightStats);
     m_FlightStatsID = m_FlightStats->PoolID();
 }

@@ -187,6 +187,8 @@ private:
     bool m_Gone = false;
     /// A pool reads `ShotFlight::Drive`.
     bool m_DriveHandedOut = false;
+    /// `m_SceneLifetime` and `m_TriggerLifetimes` are found.
+    bool m_LifetimesFound = false;
     bool m_ExtentsKnown = false;
     /// Of the shape instance, whose values are the template's own.
     bool m_Horizontal = false;
@@ -215,6 +217,11 @@ private:
     std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
     std::vector<TriggerEntry> m_TriggerInstances;
     std::vector<IProjectileTriggerSource::Entry> m_AddedTriggers;
+    /// The lifetimes of the scene object, of the own triggers (in their order) and of `m_FlightStats`, for
+    /// `NoteLines`: addresses only, found once.
+    const void* m_SceneLifetime = nullptr;
+    std::vector<const void*> m_TriggerLifetimes;
+    const void* m_FlightStatsLifetime = nullptr;
     /// The stats record that the flights of this instance copy their giver's stats into: shooters of one kind fire one
     /// template, so its tables fit again at every flight and the copy allocates nothing. Its pool id of the current
     /// use tells whether anybody disposed it since.

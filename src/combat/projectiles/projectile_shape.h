@@ -88,6 +88,10 @@ private:
     /// The pooled trail of the present flight; kept after it stops, and played again in place at the next flight
     /// while nobody else has used it since: a trail borrowed anew each flight would be re-parented from shot to shot.
     Ref<Core::FXInstance> m_TrailInstance;
+    /// The kept trail's lifetime and transform, found as it is spawned, for `NoteNext`: addresses only, which it
+    /// would otherwise read from lines that a start or a stop has not yet visited.
+    const void* m_TrailLifetime = nullptr;
+    const engine::Transform* m_TrailPlace = nullptr;
     Ref<engine::SceneObject> m_DespawnFX;
     Ref<engine::SceneObject> m_TrailArt;
     /// Where the trail hangs: behind the capsule.

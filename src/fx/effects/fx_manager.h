@@ -96,6 +96,9 @@ private:
     std::vector<Vector3> m_Scales;
     std::vector<Ref<UI::UIBaseAnimationHandler>> m_UIHandlers;
     std::vector<Ref<engine::Light>> m_Light;
+    /// The first trail's lifetime, found as the clone is made, for `NoteLines`: found there, it would be read from
+    /// the last line of the renderer, which nothing else reads.
+    const void* m_TrailLifetime = nullptr;
 };
 
 /// The pool of every effect. It lives from its first spawn until the game state changes, and its root is tagged
