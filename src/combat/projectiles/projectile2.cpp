@@ -155,6 +155,7 @@ void Projectile2::OnInitialize() {
 }
 
 void Projectile2::OnPlay(const Ref<Object>&) {
+    FetchLines();
     ShotFlight& flight = *m_Flight;
     flight.FirstFrame = true;
     SetDestroyed(flight, false);
@@ -230,6 +231,42 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
         Core::DebugUtil::DrawCapsule(GetTransform()->Position(), GetTransform()->Forward(), Length(), Radius(),
                                      Color::Green, DEBUG_DRAW_DURATION);
     }
+    NoteLines(true);
+}
+
+void Projectile2::FetchLines() {
+    m_Ahead.Fetch();
+    // The clone's own fields as far as the context's first id buffer, whose count a start writes.
+    engine::PrefetchSpan(this, &m_Context.Ricochets);
+}
+
+void Projectile2::NoteLines(bool stopping) {
+    m_Ahead.Clear();
+    // A start asks the motion, copies into the stats record, plays the shape and its own triggers; a stop stops the
+    // shape and the triggers, recycles the record and deactivates the object. Past the list's room the last go.
+    // The lifetimes are those found as each was made: found here, each would be read from a line of its object that
+    // nothing else reads.
+    if (!m_LifetimesFound) {
+        m_SceneLifetime = GetSceneObject()->GetLifetime();
+        m_TriggerLifetimes.clear();
+        for (const TriggerEntry& own : m_TriggerInstances)
+            m_TriggerLifetimes.push_back(own.m_Trigger ? own.m_Trigger->GetLifetime() : nullptr);
+        m_LifetimesFound = true;
+    }
+    m_Ahead.Note(stopping ? m_SceneLifetime : m_Moving);
+    if (const AppliedStats* stats = m_FlightStats.Get()) {
+        m_Ahead.Note(m_FlightStatsLifetime);
+        m_Ahead.Note(stats);
+        stats->NoteTables(m_Ahead);
+    }
+    for (size_t i = 0; i < m_TriggerInstances.size(); ++i) {
+        const TriggerEntry& own = m_TriggerInstances[i];
+        m_Ahead.Note(&own.m_Trigger);
+        m_Ahead.Note(&own.m_SharedValues);
+        m_Ahead.Note(At(m_TriggerLifetimes, i));
+        m_Ahead.Note(own.m_Trigger.Get());
+    }
+    if (m_Shaping) m_Shaping->NoteNext(m_Ahead, stopping);
 }
 
 void Projectile2::NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& waitForHit) {
@@ -297,6 +334,8 @@ void Projectile2::ClearTriggerContext() {
 }
 
 void Projectile2::EvaluateTriggers() {
+    // A hit mostly ends the flight: the stop's lines come in while the hit is dealt.
+    if (m_TriggerContext.m_Hit) FetchLines();
     const Ref<engine::Transform>& transform = OwnTransform();
     const Vector3 before = ProjectileMotion::WorldPosition(*transform);
     m_Flight->TriggerContextUsed = true;
@@ -355,6 +394,7 @@ void Projectile2::RunCollisionSweep(ShotFlight& flight) {
 }
 
 void Projectile2::OnStop(bool kill) {
+    FetchLines();
     if (m_Shaping) m_Shaping->Stop(m_ShapeValues, *this, kill);
     if (const Ref<BlobShadowBehaviour>& blob = BlobShadow(); blob && blob->Shadow())
         blob->Shadow()->GetSceneObject()->SetActive(false);
@@ -364,6 +404,7 @@ void Projectile2::OnStop(bool kill) {
     m_Context.HitContext.DisposeStats();
     m_Flight->KnownOriginal = false;
     SetDestroyed(*m_Flight, true);
+    NoteLines(false);
     GetSceneObject()->SetActive(false);
 }
 
@@ -431,7 +472,10 @@ const Ref<BlobShadowBehaviour>& Projectile2::BlobShadow() {
 }
 
 void Projectile2::CopyContext(const ProjectileContext& context) {
-    if (!m_FlightStats || m_FlightStats->PoolID() != m_FlightStatsID) m_FlightStats = AppliedStats::CreateEmpty();
+    if (!m_FlightStats || m_FlightStats->PoolID() != m_FlightStatsID) {
+        m_FlightStats = AppliedStats::CreateEmpty();
+        m_FlightStatsLifetime = m_FlightStats->GetLifetime();
+    }
     context.CopyInto(m_Context, m_FlightStats);
     m_FlightStatsID = m_FlightStats->PoolID();
 }

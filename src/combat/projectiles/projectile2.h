@@ -15,6 +15,7 @@
 #include "core/pools/pool_behaviour.h"
 #include "core/pools/pool_director.h"
 #include "core/pools/pool_instance.h"
+#include "engine/base/prefetch.h"
 #include "engine/scene/behaviour.h"
 
 class AppliedStats;
@@ -165,12 +166,20 @@ private:
     void MeasureShape();
     /// Works out the sweep's band for a shape of these extents.
     void MeasureSweep(Vector2 extents);
+    /// Asks for the lines that a start or a stop reads: the clone's own, and those noted at the last.
+    void FetchLines();
+    /// Notes what the next stop (`stopping`) or start reads beyond the clone, while it is at hand.
+    void NoteLines(bool stopping);
 
     // First, beside the interfaces through which the pool calls a start and a stop, what those read and write at
     // every flight, in as few lines as hold it: the shots of a big pool are cold by the time one is fired again, and
     // each line that its start or stop visits is one more wait on memory. An update reads and writes its flight's
     // record, the way to its transform too, and comes here only for the rest.
     ShotFlightHold m_Flight;
+    /// What the next start or stop reads of the objects that the clone leads to (its shape and motion, its shape's
+    /// trail, its stats record, its own triggers, its scene object), noted at the stop or start before: each is a
+    /// line that has gone cold since, and they are asked for together rather than each in its turn.
+    engine::FetchAhead m_Ahead;
     bool m_BlobShadowFound = false;
     /// It has woken, and not yet heard of its destruction: only between the two may the pool's walks take its
     /// flight's word that it flies.
@@ -178,6 +187,8 @@ private:
     bool m_Gone = false;
     /// A pool reads `ShotFlight::Drive`.
     bool m_DriveHandedOut = false;
+    /// `m_SceneLifetime` and `m_TriggerLifetimes` are found.
+    bool m_LifetimesFound = false;
     bool m_ExtentsKnown = false;
     /// Of the shape instance, whose values are the template's own.
     bool m_Horizontal = false;
@@ -206,6 +217,11 @@ private:
     std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
     std::vector<TriggerEntry> m_TriggerInstances;
     std::vector<IProjectileTriggerSource::Entry> m_AddedTriggers;
+    /// The lifetimes of the scene object, of the own triggers (in their order) and of `m_FlightStats`, for
+    /// `NoteLines`: addresses only, found once.
+    const void* m_SceneLifetime = nullptr;
+    std::vector<const void*> m_TriggerLifetimes;
+    const void* m_FlightStatsLifetime = nullptr;
     /// The stats record that the flights of this instance copy their giver's stats into: shooters of one kind fire one
     /// template, so its tables fit again at every flight and the copy allocates nothing. Its pool id of the current
     /// use tells whether anybody disposed it since.

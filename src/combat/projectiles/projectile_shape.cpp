@@ -72,9 +72,31 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
         m_TrailInstance = Core::FXManager::Spawn(trail, at, behind, none, false, this);
         m_TrailTemplateID = trail.InstanceId();
         m_TrailPoolID = pool;
-        if (m_TrailInstance) NotePlacedTrail(scale);
+        m_TrailLifetime = nullptr;
+        m_TrailPlace = nullptr;
+        if (const Core::FXInstance* spawned = m_TrailInstance.Get()) {
+            m_TrailLifetime = static_cast<const engine::Object*>(spawned)->GetLifetime();
+            m_TrailPlace = spawned->GetTransform().Get();
+            NotePlacedTrail(scale);
+        }
     }
     m_TrailUseID = m_TrailInstance ? m_TrailInstance->UseID() : 0;
+}
+
+void TrailShape::NoteNext(engine::FetchAhead& ahead, bool stopping) const {
+    ahead.Note(this);
+    ahead.Note(&m_TrailInstance);
+    ahead.Note(m_TrailLifetime);
+    const Core::FXInstance* trail = m_TrailInstance.Get();
+    if (!trail) return;
+    ahead.Note(trail);
+    // A start asks whether the trail still hangs from the shot as it was left: its local pose and its parent. Only
+    // the addresses are taken, which read nothing of the transform.
+    if (const engine::Transform* placed = stopping ? nullptr : m_TrailPlace) {
+        ahead.Note(placed->ChainFields());
+        ahead.Note(&placed->Parent());
+    }
+    trail->NoteLines(ahead);
 }
 
 void TrailShape::NotePlacedTrail(Vector3 scale) {

@@ -5,6 +5,7 @@
 
 #include "combat/projectiles/projectile_so.h"
 #include "engine/base/math.h"
+#include "engine/base/prefetch.h"
 
 namespace engine {
 class MeshRenderer;
@@ -37,6 +38,9 @@ public:
     virtual bool KeepsExtents() const { return false; }
     /// The capsule lies across the direction of travel.
     bool Horizontal(const SODefinableValues& values) const { return values.GetBool(IS_HORIZONTAL, nullptr); }
+    /// Notes what its next stop (`stopping`) or start reads of other objects, while they are at hand: its projectile
+    /// asks for them as that begins.
+    virtual void NoteNext(engine::FetchAhead& ahead, bool stopping) const {}
 
 protected:
     void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
@@ -56,6 +60,9 @@ public:
     void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) override;
     /// They are its values', which are the projectile template's own.
     bool KeepsExtents() const override { return true; }
+    /// Its own lines, and its kept trail's: the trail's lifetime, its instance, its transform's lines and its
+    /// renderer's, which a start and a stop reach each only through the one before.
+    void NoteNext(engine::FetchAhead& ahead, bool stopping) const override;
 
     /// Made once and kept for every flight of the pooled projectile.
     const Ref<engine::SceneObject>& ArtInstance() const { return m_ArtInstance; }
@@ -81,6 +88,10 @@ private:
     /// The pooled trail of the present flight; kept after it stops, and played again in place at the next flight
     /// while nobody else has used it since: a trail borrowed anew each flight would be re-parented from shot to shot.
     Ref<Core::FXInstance> m_TrailInstance;
+    /// The kept trail's lifetime and transform, found as it is spawned, for `NoteNext`: addresses only, which it
+    /// would otherwise read from lines that a start or a stop has not yet visited.
+    const void* m_TrailLifetime = nullptr;
+    const engine::Transform* m_TrailPlace = nullptr;
     Ref<engine::SceneObject> m_DespawnFX;
     Ref<engine::SceneObject> m_TrailArt;
     /// Where the trail hangs: behind the capsule.

@@ -11,6 +11,7 @@
 #include "combat/stats/stat_data.h"
 #include "core/pools/object_pool.h"
 #include "engine/base/containers.h"
+#include "engine/base/prefetch.h"
 
 /// The live stats of one unit, hit giver, trap or item bundle: a base value per stat, and per stat the modifiers that
 /// owners add and later remove by handle. Containers are pooled: take one from a creator, and dispose it when done.
@@ -46,6 +47,12 @@ public:
     void Initialize(const AppliedStats& copyStats);
     /// Empties the container but keeps its modifier sets for the next use.
     void Clear();
+    /// Notes the tables that a clear or a copy into the container writes.
+    void NoteTables(engine::FetchAhead& ahead) const {
+        ahead.Note(m_Keys.data());
+        ahead.Note(m_Slots.data());
+        ahead.Note(m_Values.data());
+    }
 
     /// Appends a new stat. The key must be new.
     int Add(std::string_view key, const TunableValueRT& stat, const AppliedStatModSet* modsToCopy = nullptr);

@@ -130,6 +130,8 @@ void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
     m_FXOnEnd = m_Transform->GetComponentInChildren<FXOnEnd>();
     ListenToUIHandlers();
     m_Transform->GetComponentsInChildren(false, m_Trails2);
+    if (!m_Trails2.empty() && m_Trails2.front())
+        m_TrailLifetime = static_cast<const engine::Object*>(m_Trails2.front().Get())->GetLifetime();
     m_Transform->GetComponentsInChildren(false, m_Light);
     m_AskedEachFrame = !(m_Meshes.empty() && m_Lines.empty() && m_Light.empty() && m_Trails2.empty());
     const std::pair<bool, Part> parts[] = {
@@ -210,6 +212,14 @@ void FXInstance::EnableLastingRenderers(bool enabled) {
     if (Has(Meshes)) ForLive(m_Meshes, *this, " Mesh was destroyed, why?", set);
     if (Has(Lines)) ForLive(m_Lines, *this, " Line was destroyed, why?", set);
     if (Has(Lights)) ForLive(m_Light, *this, " Light was destroyed, why?", set);
+}
+
+void FXInstance::NoteLines(engine::FetchAhead& ahead) const {
+    ahead.Note(&m_Parts);
+    if (!Has(Trails)) return;
+    ahead.Note(m_Trails2.data());
+    ahead.Note(m_TrailLifetime);
+    if (const engine::TrailRenderer* trail = m_Trails2.front().Get()) ahead.Note(trail);
 }
 
 void FXInstance::HideLastingParts() {

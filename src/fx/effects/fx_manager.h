@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/pools/pool_director.h"
+#include "engine/base/prefetch.h"
 #include "ui/animation/handlers/handler_playing_listener.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ class FXInstance : public PoolInstance, public UI::IHandlerPlayingListener {
 public:
     /// Hands the request to every scale behaviour of the effect that still exists.
     void Scale(FXScaleSource source, Vector3 scale);
+
+    /// Notes what its next start or stop reads beyond the instance's first lines: its list of parts, and its
+    /// trail's renderer.
+    void NoteLines(engine::FetchAhead& ahead) const;
 
     void OnHandlerPlayingChanged(bool playing) override {
         m_PlayingUIHandlers += playing ? 1 : -1;
@@ -91,6 +96,9 @@ private:
     std::vector<Vector3> m_Scales;
     std::vector<Ref<UI::UIBaseAnimationHandler>> m_UIHandlers;
     std::vector<Ref<engine::Light>> m_Light;
+    /// The first trail's lifetime, found as the clone is made, for `NoteLines`: found there, it would be read from
+    /// the last line of the renderer, which nothing else reads.
+    const void* m_TrailLifetime = nullptr;
 };
 
 /// The pool of every effect. It lives from its first spawn until the game state changes, and its root is tagged
