@@ -1,10 +1,8 @@
 #include "act/runtime/act_sequence_controller.h"
 
-#include <array>
-
 #include "core/logging/debug_util.h"
 #include "core/util/util.h"
-#include "engine/base/prefetch.h"
+#include "engine/base/fetch_order.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 
@@ -30,48 +28,15 @@ void ActSequenceController::Start(bool update) {
 }
 
 namespace {
-
-/// The controllers' updates of the last frame, in their order, each with the lines that its chain's update read
-/// first: a frame updates its controllers in the order of the last one, so that each can fetch the next one's lines
-/// while it works. Only hints; a controller past the room fetches nothing for the next.
-struct UpdateOrder {
-    struct Turn {
-        const void* Controller = nullptr;
-        ActSequencer::FirstLines Chain;
-    };
-    static constexpr size_t Room = 512;
-    std::array<Turn, Room> Turns{};
-    int Frame = -1;
-    size_t Next = 0;
-
-    /// This update's place in the order, after fetching what the next one will read.
-    size_t Take() {
-        const int frame = Time::FrameCount();
-        if (frame != Frame) {
-            Frame = frame;
-            Next = 0;
-        }
-        const size_t turn = Next++;
-        if (turn + 1 < Room) {
-            const Turn& next = Turns[turn + 1];
-            engine::Prefetch(next.Controller);
-            engine::Prefetch(next.Chain.Sequencer);
-            engine::Prefetch(next.Chain.Slots);
-            engine::Prefetch(next.Chain.Child);
-            engine::Prefetch(next.Chain.ChildSlots);
-        }
-        return turn;
-    }
-};
-constinit UpdateOrder s_Order;
-
+/// The controller itself, then its chain's `LinesToFetch`.
+constinit engine::FetchOrder<5> s_Order;
 } // namespace
 
 void ActSequenceController::Update() {
-    const size_t turn = s_Order.Take();
+    const size_t turn = s_Order.Take(Time::FrameCount());
     UpdateChain();
-    if (turn < UpdateOrder::Room)
-        s_Order.Turns[turn] = {this, m_Sequencer ? m_Sequencer->LinesToFetch() : ActSequencer::FirstLines{}};
+    const ActSequencer::FirstLines chain = m_Sequencer ? m_Sequencer->LinesToFetch() : ActSequencer::FirstLines{};
+    s_Order.Note(turn, {this, chain.Sequencer, chain.Slots, chain.Child, chain.ChildSlots});
 }
 
 void ActSequenceController::UpdateChain() {
