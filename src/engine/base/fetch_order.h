@@ -11,7 +11,8 @@ namespace engine {
 /// takes its turn, which fetches the lines that the next turn read in the last frame, and notes its own: objects
 /// that the update lists call one after the other, in an order that stays from frame to frame, then wait on their
 /// own lines no longer than it takes the one before to run. Only hints: what a turn notes may be gone by the next
-/// frame, and fetching it changes nothing but timing. Turns past `Room` fetch and note nothing.
+/// frame, and fetching it changes nothing but timing. Turns past `Room` fetch and note nothing. Unlike `PassOrder`,
+/// it needs no walk that begins each run, and it keeps lines rather than objects, so nothing noted is ever read.
 template <size_t Lines, size_t Room = 512>
 class FetchOrder {
 public:
