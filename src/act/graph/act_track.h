@@ -6,6 +6,7 @@
 #include "act/graph/act_params.h"
 #include "act/graph/timeline_item.h"
 #include "core/util/kept_cast.h"
+#include "engine/base/prefetch.h"
 #include "engine/scene/asset.h"
 
 class ActNodeRT;
@@ -86,6 +87,11 @@ public:
     /// `StateUpdate` of a play that is running already, which needs no params.
     void UpdateRunning(ActTrackPlay& play, float timeScale, float scaledDelta, float time);
     void StateExit(ActTrackPlay& play, const Ref<ActParams>& params, bool interrupted);
+    /// Asks for the lines that an update reads first: the head, and the fields that it writes, which end the base.
+    void FetchFrameLines() const {
+        engine::Prefetch(this);
+        engine::Prefetch(&m_CurrentTimeScale);
+    }
 
 protected:
     /// Once for each owner. False removes the track from that owner's tree.

@@ -2,6 +2,7 @@
 
 #include "core/logging/debug_util.h"
 #include "core/util/util.h"
+#include "engine/base/fetch_order.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 
@@ -26,7 +27,19 @@ void ActSequenceController::Start(bool update) {
     if (update) ForceUpdate();
 }
 
+namespace {
+/// The controller itself, then its chain's `LinesToFetch`.
+constinit engine::FetchOrder<5> s_Order;
+} // namespace
+
 void ActSequenceController::Update() {
+    const size_t turn = s_Order.Take(Time::FrameCount());
+    UpdateChain();
+    const ActSequencer::FirstLines chain = m_Sequencer ? m_Sequencer->LinesToFetch() : ActSequencer::FirstLines{};
+    s_Order.Note(turn, {this, chain.Sequencer, chain.Slots, chain.Child, chain.ChildSlots});
+}
+
+void ActSequenceController::UpdateChain() {
     if (std::exchange(m_UpdatedThisFrame, false)) return;
     if (std::exchange(m_Resequence, false)) return ReSequence();
 

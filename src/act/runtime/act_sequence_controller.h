@@ -64,6 +64,8 @@ public:
     std::string SequencerDebugString() const { return m_Sequencer ? m_Sequencer->GetDebugString() : ""; }
 
 private:
+    /// `Update` itself; `Update` also fetches the next controller's lines ahead.
+    void UpdateChain();
     bool TryRequestStartNode();
     void PlayScriptedNodeID();
     void PlayScriptedNode();

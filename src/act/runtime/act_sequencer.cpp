@@ -184,6 +184,10 @@ bool ActSequencer::UpdateTracks(float scaledDelta) {
     // A running track that has no update of its own is looked at only once its end time has passed: its play says
     // so, and the track's object stays untouched.
     const std::span<ActTrackSlot> slots = m_Slots;
+    // The tracks lie apart: those that the loop will call are all fetched before the first is.
+    for (const ActTrackSlot& slot : slots) {
+        if (slot.Play.IsRunning() ? !slot.Play.Idle : slot.Play.IsDue(m_Timer)) slot.Track->FetchFrameLines();
+    }
     for (ActTrackSlot& slot : slots) {
         if (slot.Play.IsRunning()) {
             if (slot.Play.Idle && !(slot.Play.EndsByTime && m_Timer > slot.Play.EndTime)) continue;

@@ -82,6 +82,16 @@ public:
     Ref<ActSequencer> GetLeafSequencer();
     Ref<ActSequencer> GetRootSequencer();
 
+    /// Where the lines lie that an update of this sequencer reads first, and those of its child, which it fetches
+    /// itself: for a walk over many chains that fetches them ahead. Only hints, which may outlast what they name.
+    struct FirstLines {
+        const void* Sequencer = nullptr;
+        const void* Slots = nullptr;
+        const void* Child = nullptr;
+        const void* ChildSlots = nullptr;
+    };
+    FirstLines LinesToFetch() const { return {this, m_Slots.data(), m_ChildSequencer.operator->(), m_ChildSlots}; }
+
     /// A snapshot of the chain, to look at and never to play.
     Ref<ActSequencer> Copy() const;
     std::string ToString() const override { return {}; }

@@ -11,6 +11,7 @@
 #include "combat/units/unit_data.h"
 #include "core/logging/debug_util.h"
 #include "engine/anim/animator.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -47,6 +48,7 @@ void NewUnitQueue::UpdateQueue(bool lateUpdate) {
 
 CombatUnitManager::CombatUnitManager() : m_Query(std::make_unique<UnitQuery>(m_UnitList)) {
     m_AIRecords.reserve(m_UnitList.capacity());
+    m_AIRecordRefs.reserve(m_UnitList.capacity());
 }
 
 CombatUnitManager::~CombatUnitManager() = default;
@@ -176,18 +178,31 @@ void CombatUnitManager::KeepAIRecords() {
     if (m_AIStamp == ListStamp() && m_AIRecords.size() == m_UnitList.size()) return;
     m_AIStamp = ListStamp();
     m_AIRecords.resize(m_UnitList.size());
+    m_AIRecordRefs.resize(m_UnitList.size());
     for (size_t slot = 0; slot < m_UnitList.size(); ++slot) {
         AIRecord& record = m_AIRecords[slot];
+        AIRecordRefs& refs = m_AIRecordRefs[slot];
         record = {};
+        refs = {};
         const Ref<CombatUnit>& unit = m_UnitList[slot];
         if (!unit) continue;
         record.Unit = unit.Get();
-        record.Processor = unit->Processor();
-        record.Health = unit->GetHealth();
-        record.Main = unit->GetTargeting();
+        refs.Processor = unit->Processor();
+        refs.Health = unit->GetHealth();
+        refs.Main = unit->GetTargeting();
         record.Simulated = dynamic_cast<const SimulatedUnit*>(unit.Get()) != nullptr;
         record.MainAlone = record.Simulated && static_cast<const SimulatedUnit&>(*unit).UpdatesByMainAlone();
     }
+}
+
+const CombatUnitManager::AIRecord& CombatUnitManager::See(AIRecord& record, const AIRecordRefs& refs) {
+    const uint64_t destroyed = engine::DestroyedCount();
+    if (record.SeenAt == destroyed) return record;
+    record.Processor = refs.Processor ? refs.Processor.Get() : nullptr;
+    record.Health = refs.Health ? refs.Health.Get() : nullptr;
+    record.Main = refs.Main ? refs.Main.Get() : nullptr;
+    record.SeenAt = destroyed;
+    return record;
 }
 
 void CombatUnitManager::UpdateAI(size_t slot, const Ref<CombatUnit>& unit) {
@@ -200,12 +215,19 @@ void CombatUnitManager::UpdateAI(size_t slot, const Ref<CombatUnit>& unit) {
             record->MainAlone = static_cast<const SimulatedUnit&>(*unit).UpdatesByMainAlone();
         return;
     }
-    // As `SimulatedUnit::UpdateAI` does for such a unit.
-    record->Processor->Update();
-    if (record->Health && record->Health->IsDead()) {
-        if (record->Main) record->Main->ClearTarget();
-    } else if (record->Main) {
-        record->Main->UpdateTarget();
+    // As `SimulatedUnit::UpdateAI` does for such a unit. A processor that is gone, but not yet released, still
+    // takes its update through its reference, as it would there.
+    const AIRecordRefs& refs = m_AIRecordRefs[slot];
+    if (::Processor* const processor = See(*record, refs).Processor)
+        processor->Update();
+    else
+        refs.Processor->Update();
+    // Seen again: the processor's update may have destroyed something.
+    const AIRecord& seen = See(*record, refs);
+    if (seen.Health && seen.Health->IsDead()) {
+        if (seen.Main) seen.Main->ClearTarget();
+    } else if (seen.Main) {
+        seen.Main->UpdateTarget();
     }
 }
 

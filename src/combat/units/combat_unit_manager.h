@@ -82,19 +82,30 @@ private:
 
     /// What the AI pass reads of each unit, one line a slot in the list's order, so that the pass walks these
     /// instead of three lines of each unit. A unit's parts are found once at its registration and never change, so
-    /// the records are made again only when the list changes.
+    /// the records are made again only when the list changes. The parts are kept as last seen alive (null when empty
+    /// or gone), taken again from their references (`AIRecordRefs`) only once an object has been destroyed since
+    /// (`engine::DestroyedCount`), so that in a steady fight the pass reads none of their lifetimes.
     struct alignas(64) AIRecord {
         const CombatUnit* Unit = nullptr;
-        Weak<::Processor> Processor;
-        Weak<HealthBehaviour> Health;
-        Weak<TargetingBehaviour> Main;
+        ::Processor* Processor = nullptr;
+        HealthBehaviour* Health = nullptr;
+        TargetingBehaviour* Main = nullptr;
+        uint64_t SeenAt = ~uint64_t{0};
         bool Simulated = false;
         /// A simulated unit without requests whose current targeting is its main one: its update is its
         /// processor's, then its main targeting's alone, and it stays so.
         bool MainAlone = false;
     };
     static_assert(sizeof(AIRecord) == 64);
+    struct AIRecordRefs {
+        Weak<::Processor> Processor;
+        Weak<HealthBehaviour> Health;
+        Weak<TargetingBehaviour> Main;
+    };
+    /// The record's parts, taken again from `refs` first if an object has been destroyed since they were seen.
+    static const AIRecord& See(AIRecord& record, const AIRecordRefs& refs);
     std::vector<AIRecord> m_AIRecords;
+    std::vector<AIRecordRefs> m_AIRecordRefs;
     uint64_t m_AIStamp = 0;
 
     std::unique_ptr<UnitQuery> m_Query;

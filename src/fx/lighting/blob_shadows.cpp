@@ -4,8 +4,10 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/locators/locators.h"
 #include "core/util/util.h"
+#include "engine/base/fetch_order.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 
 QUOR_REGISTER(BlobShadowBehaviour) {
@@ -55,20 +57,35 @@ void CharacterShadowBlobBehaviour::OnInitializeUnit(CombatUnit& unit) {
     ScaleShadow();
 }
 
-void CharacterShadowBlobBehaviour::ScaleShadow() {
+namespace {
+/// A unit's blob's line of what its check reads, its anchor, and the first two links up the anchor's bones.
+constinit engine::FetchOrder<4> s_Order;
+} // namespace
+
+void CharacterShadowBlobBehaviour::Update() {
+    const size_t turn = s_Order.Take(engine::Time::FrameCount());
+    // The anchor and its bone were read just now, if it was walked.
+    const LocatorTransform* const walked = ScaleShadow();
+    const engine::Transform* const bone = walked ? walked->TopLevelTransform().Get() : nullptr;
+    s_Order.Note(
+        turn, {&m_BlobSeen, walked, bone ? bone->ChainFields() : nullptr, bone ? bone->AboveChainFields() : nullptr});
+}
+
+const LocatorTransform* CharacterShadowBlobBehaviour::ScaleShadow() {
     engine::Transform* const blob = m_BlobSeen.Of(m_ShadowBlob);
     CombatUnit* const unit = m_UnitSeen.Of(m_Unit);
-    if (!blob || !unit) return;
+    if (!blob || !unit) return nullptr;
     // While nothing anywhere has moved since the last check, the anchor has not either.
     const uint64_t latest = engine::Transform::LatestPoseStamp();
-    if (std::exchange(m_CheckedAt, latest) == latest) return;
+    if (std::exchange(m_CheckedAt, latest) == latest) return nullptr;
     // As `CombatUnit::ShadowAnchorPos` reads it, from the links up the anchor's bones alone: their kept world poses,
     // which nothing else reads of most of them, are neither read nor brought up to date.
     uint64_t stamp = 0;
     LocatorTransform* const anchor = m_AnchorSeen.Of(m_Anchor);
     const float y = (anchor ? anchor->PositionFromParents(stamp) : unit->GetPosition()).y;
-    if (!Moved(y, m_NeutralYValue, m_CachedYVal)) return;
+    if (!Moved(y, m_NeutralYValue, m_CachedYVal)) return anchor;
     const float a = m_ShadowScaleCurve.Evaluate(std::min(y - m_NeutralYValue, MAXHEIGHT) / MAXHEIGHT);
     blob->SetLocalScale({a * m_MaxScale.x, 0.1f, a * m_MaxScale.z});
     m_CachedYVal = y;
+    return anchor;
 }

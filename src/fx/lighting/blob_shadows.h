@@ -41,10 +41,11 @@ public:
     static constexpr float MAXHEIGHT = 7;
 
     void OnInitializeUnit(CombatUnit& unit) override;
-    void ScaleShadow();
+    /// The anchor, when it read the anchor's place; null otherwise.
+    const LocatorTransform* ScaleShadow();
 
 private:
-    void Update() override { ScaleShadow(); }
+    void Update() override;
 
     // What every frame's check reads lies first, in one line; a crowd's blobs are read once a frame each. The blob,
     // the unit and the anchor as last seen alive come first, so that the check reads none of their lifetimes while no

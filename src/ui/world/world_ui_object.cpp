@@ -10,6 +10,7 @@
 #include "core/util/vector_util.h"
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/registered.h"
 #include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
@@ -361,6 +362,36 @@ void WorldUIManager::Renumber() {
     m_AnyGone = false;
 }
 
+void WorldUIManager::FetchAhead(int word, uint64_t bits) {
+    // The elements lie apart, and each one's pass waits first on its own lines, then on its anchor's, its own
+    // transform's and its pooled instance's, which those lines name: the lines are fetched two elements ahead, and
+    // what they name one ahead, once they are in.
+    WorldUIObject* ahead[2] = {};
+    for (int found = 0; found < 2;) {
+        while (bits == 0) {
+            if (--word < 0) break;
+            bits = m_Watched[static_cast<size_t>(word)];
+        }
+        if (bits == 0) break;
+        const int bit = 63 - std::countl_zero(bits);
+        bits &= ~(uint64_t{1} << bit);
+        const auto index = static_cast<size_t>(word) * 64 + bit;
+        ahead[found++] = m_ListSeen[index].Of(m_UIList[index]);
+    }
+    if (const WorldUIObject* const later = ahead[1]) {
+        const auto* const bytes = reinterpret_cast<const char*>(later);
+        engine::Prefetch(bytes);
+        for (size_t line = 0; line < 3; ++line) engine::Prefetch(bytes + WorldUIObject::InlineLineStart() + line * 64);
+    }
+    if (const WorldUIObject* const next = ahead[0]) {
+        // As last seen: a target destroyed since is still there to be fetched, and the pass sees it afresh.
+        const WorldUIObject::Seen& seen = next->m_Seen;
+        if (seen.Anchor) engine::Prefetch(seen.Anchor->ChainFields());
+        if (seen.Own) engine::Prefetch(seen.Own->ChainFields());
+        engine::Prefetch(seen.Instance);
+    }
+}
+
 void WorldUIManager::LateUpdate() {
     if (m_UIList.empty()) return;
     const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
@@ -375,6 +406,7 @@ void WorldUIManager::LateUpdate() {
             bits &= ~(uint64_t{1} << bit);
             // Nothing in the pass adds to the list or moves it, so the entry is read in place, without a count.
             const auto index = static_cast<size_t>(word) * 64 + bit;
+            FetchAhead(word, bits);
             WorldUIObject* const element = m_ListSeen[index].Of(m_UIList[index]);
             if (!element || !element->IsInUse()) {
                 // Out of use, it stays so until its next `Attach`.

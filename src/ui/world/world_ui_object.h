@@ -254,6 +254,9 @@ private:
     void Watch(const WorldUIObject& element);
     /// Drops the entries of destroyed objects, and numbers the rest afresh.
     void Renumber();
+    /// Asks for the memory of the next objects of the pass ahead of their turn: those after the one of the word
+    /// `word` whose bits still to walk are `bits`.
+    void FetchAhead(int word, uint64_t bits);
 
     std::vector<Ref<WorldUIObject>> m_UIList;
     /// Each entry of `m_UIList` as last seen alive, so that the pass reads none of their lifetimes while no object has
