@@ -9,17 +9,17 @@ namespace engine {
 
 class AudioClip;
 class AudioMixerGroup;
-template <class T>
-class SlotList;
 
 /// Plays its clip, and any number of one-shots over it. Sound has no position, and ignores the time scale. A source
 /// that is not active and enabled is silent and starts nothing. It takes no part in the frame's passes: the output
-/// lets go of a voice that has ended or was dropped past the voice limit, and the sources that sound are walked only
-/// when a mixer's values change, to hand their voices the new gain.
+/// lets go of a voice that has ended or was dropped past the voice limit, and the sources that sound are walked, as the
+/// owners of the output's voices, only when a mixer's values change, to hand their voices the new gain.
 class AudioSource : public Behaviour {
     QUOR_TYPE(AudioSource);
 
 public:
+    ~AudioSource() override;
+
     const Ref<AudioClip>& Clip() const { return m_Clip; }
     /// Another clip stops the one that is playing.
     void SetClip(const Ref<AudioClip>& clip);
@@ -67,9 +67,6 @@ private:
 
     friend void RefreshSoundingGains();
 
-    /// The sources that hold voices, in the order they began to sound.
-    static SlotList<AudioSource>& Sounding();
-
     void OnEnable() override;
     void OnDisable() override;
 
@@ -79,14 +76,14 @@ private:
     float Gain() const;
     void RefreshGains();
 
-    Ref<AudioClip> m_Clip;
-    Ref<AudioMixerGroup> m_Output;
+    // What a start and a stop read first, on the line after the behaviour's.
+    std::vector<Playback> m_Playbacks;
+    bool m_PlayOnEnable = false;
+    bool m_Loop = false;
     float m_Volume = 1;
     int m_Priority = 128;
-    bool m_Loop = false;
-    bool m_PlayOnEnable = false;
-    std::vector<Playback> m_Playbacks;
-    int32_t m_SoundingSlot = -1;
+    Ref<AudioClip> m_Clip;
+    Ref<AudioMixerGroup> m_Output;
 };
 
 /// Hands the voices of every sounding source its gain again, once a mixer's values have changed since the last call;
