@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/audio_output.h"
@@ -18,6 +20,9 @@ class AudioSource : public Behaviour {
     QUOR_TYPE(AudioSource);
 
 public:
+    AudioSource() = default;
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
     ~AudioSource() override;
 
     const Ref<AudioClip>& Clip() const { return m_Clip; }
@@ -65,6 +70,35 @@ private:
         void Publish() const { AudioOutput::Shared().Change(Id, State); }
     };
 
+    /// Room for one playback in the source itself, which the list of playbacks takes while it holds no more: a shot's
+    /// sound, started and stopped at every flight, then reads none of the heap.
+    struct FirstRoom {
+        alignas(Playback) std::byte Bytes[sizeof(Playback)];
+    };
+
+    /// A list asks for room for one only when it has none, so the source's room is free whenever that is asked for.
+    template <class T>
+    struct FirstRoomAllocator {
+        using value_type = T;
+
+        explicit FirstRoomAllocator(FirstRoom* room) : Room(room) {}
+        template <class U>
+        FirstRoomAllocator(const FirstRoomAllocator<U>& other) : Room(other.Room) {}
+
+        T* allocate(size_t count) {
+            if constexpr (sizeof(T) == sizeof(Playback)) {
+                if (count == 1) return reinterpret_cast<T*>(Room->Bytes);
+            }
+            return std::allocator<T>().allocate(count);
+        }
+        void deallocate(T* at, size_t count) {
+            if (reinterpret_cast<std::byte*>(at) != Room->Bytes) std::allocator<T>().deallocate(at, count);
+        }
+        friend bool operator==(const FirstRoomAllocator& a, const FirstRoomAllocator& b) { return a.Room == b.Room; }
+
+        FirstRoom* Room;
+    };
+
     friend void RefreshSoundingGains();
 
     void OnEnable() override;
@@ -76,8 +110,9 @@ private:
     float Gain() const;
     void RefreshGains();
 
-    // What a start and a stop read first, on the line after the behaviour's.
-    std::vector<Playback> m_Playbacks;
+    // What a start and a stop read first, on the line after the behaviour's, with the first playback's id.
+    std::vector<Playback, FirstRoomAllocator<Playback>> m_Playbacks{FirstRoomAllocator<Playback>(&m_FirstRoom)};
+    FirstRoom m_FirstRoom;
     bool m_PlayOnEnable = false;
     bool m_Loop = false;
     float m_Volume = 1;
