@@ -104,10 +104,14 @@ void AudioOutput::Tick(double elapsedSeconds) {
     m_Now = m_Clock;
     LetGoOfEnded();
     DropUnheard();
-    if (std::exchange(m_Gone, 0) == 0) return;
-    // Closing the gaps keeps the channels in the order of their ids, and tells each held slot its channel's new place.
+    // Voices end about in the order they began, so the gaps lie near the front and closing them moves nearly every
+    // channel: that waits until they are an eighth of the list. Closing keeps the channels in the order of their ids,
+    // and tells each held slot its channel's new place.
+    if (m_Gone == 0 || m_Gone * 8 < m_Channels.size()) return;
+    m_Gone = 0;
     size_t kept = 0;
-    for (size_t i = 0; i < m_Channels.size(); ++i) {
+    while (!m_Channels[kept].Gone) ++kept;
+    for (size_t i = kept; i < m_Channels.size(); ++i) {
         if (m_Channels[i].Gone) continue;
         if (kept != i) m_Channels[kept] = std::move(m_Channels[i]);
         m_Slots[m_Channels[kept].Id & SlotMask].Channel = kept;
@@ -117,17 +121,19 @@ void AudioOutput::Tick(double elapsedSeconds) {
 }
 
 void AudioOutput::LetGoOfEnded() {
-    // Every sample before the clock has been mixed, so a voice that ends there has nothing left to add.
+    // Every sample before the clock has been mixed, so a voice that ends there has nothing left to add. One that
+    // ends there does not sound either, so the same walk gathers those that do.
+    m_Ranked.clear();
     for (Channel& channel : m_Channels) {
-        if (!channel.Gone && !channel.State.Paused && channel.End() <= m_Now) MarkGone(channel);
+        if (!channel.Gone && !channel.State.Paused && channel.End() <= m_Now) {
+            MarkGone(channel);
+        } else if (channel.IsSounding(m_Now)) {
+            m_Ranked.push_back(&channel);
+        }
     }
 }
 
 void AudioOutput::DropUnheard() {
-    m_Ranked.clear();
-    for (Channel& channel : m_Channels) {
-        if (channel.IsSounding(m_Now)) m_Ranked.push_back(&channel);
-    }
     if (m_Ranked.size() <= MaxVoices) return;
     std::ranges::nth_element(m_Ranked, m_Ranked.begin() + MaxVoices, HeardFirst<Channel>);
     // A voice left out is heard again only once one of those ahead of it ends. That they end sooner, stopped, is not
@@ -162,7 +168,7 @@ AudioOutput::VoiceId AudioOutput::Add(Voice& voice, AudioSource* owner) {
     const std::scoped_lock lock(m_Mutex);
     voice.Start = std::max(voice.Start, m_Clock);
     m_Slots[slot] = {id, m_Channels.size()};
-    m_Channels.push_back({id, voice, owner, voice.Gain, false});
+    m_Channels.emplace_back(id, voice, owner, voice.Gain, false);
     if (m_Heard.capacity() < m_Channels.capacity()) m_Heard.reserve(m_Channels.capacity());
     if (m_Ranked.capacity() < m_Channels.capacity()) m_Ranked.reserve(m_Channels.capacity());
     return id;

@@ -81,7 +81,7 @@ private:
         AudioSource* Owner;
         /// The gain reached at the end of the last mix; changes glide from it so that they don't click.
         float MixedGain;
-        /// Removed, and dropped from the list at the next tick, so that a removal moves no other channel.
+        /// Removed, and dropped from the list at a later tick, so that a removal moves no other channel.
         bool Gone = false;
 
         void AddTo(std::span<AudioFrame> frames, int64_t clock);
@@ -93,9 +93,9 @@ private:
         int64_t End() const;
     };
 
-    /// Sets `Gone` on the voices that have played to their end.
+    /// Sets `Gone` on the voices that have played to their end, and gathers those that sound in `m_Ranked`.
     void LetGoOfEnded();
-    /// Sets `Gone` on the one-shots left out of the mix that would end before a heard voice made room for them.
+    /// Then sets `Gone` on the one-shots left out of the mix that would end before a heard voice made room for them.
     void DropUnheard();
     void MarkGone(Channel& channel);
 
@@ -121,6 +121,7 @@ private:
     std::vector<Channel*> m_Heard;
     /// The voices that sound at a tick, ranked as the mix ranks them; kept like `m_Heard`.
     std::vector<Channel*> m_Ranked;
+    /// The channels marked `Gone` that are still in the list.
     size_t m_Gone = 0;
     int64_t m_Clock = 0;
 
