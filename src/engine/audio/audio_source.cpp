@@ -50,6 +50,8 @@ bool AudioSource::Playback::IsOver() const {
 AudioSource::~AudioSource() {
     // Disabling stops every voice, so this finds none unless the source was torn down some other way.
     for (const Playback& playback : m_Playbacks) AudioOutput::Shared().Remove(playback.Id);
+    // Before the room that the first may lie in goes.
+    m_Playbacks.clear();
 }
 
 void AudioSource::SetClip(const Ref<AudioClip>& clip) {

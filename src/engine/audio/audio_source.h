@@ -110,15 +110,16 @@ private:
     float Gain() const;
     void RefreshGains();
 
-    // What a start and a stop read first, on the line after the behaviour's, with the first playback's id.
+    // A start reads the line after the behaviour's, then the output group's and writes the first playback beside it;
+    // a stop reads the list and that playback's first fields.
     std::vector<Playback, FirstRoomAllocator<Playback>> m_Playbacks{FirstRoomAllocator<Playback>(&m_FirstRoom)};
-    FirstRoom m_FirstRoom;
-    bool m_PlayOnEnable = false;
-    bool m_Loop = false;
+    Ref<AudioClip> m_Clip;
     float m_Volume = 1;
     int m_Priority = 128;
-    Ref<AudioClip> m_Clip;
+    bool m_PlayOnEnable = false;
+    bool m_Loop = false;
     Ref<AudioMixerGroup> m_Output;
+    FirstRoom m_FirstRoom;
 };
 
 /// Hands the voices of every sounding source its gain again, once a mixer's values have changed since the last call;
