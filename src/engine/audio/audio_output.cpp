@@ -104,21 +104,36 @@ void AudioOutput::Tick(double elapsedSeconds) {
     m_Now = m_Clock;
     LetGoOfEnded();
     DropUnheard();
-    if (std::exchange(m_Gone, 0) > 0) std::erase_if(m_Channels, [](const Channel& channel) { return channel.Gone; });
+    // Voices end about in the order they began, so the gaps lie near the front and closing them moves nearly every
+    // channel: that waits until they are an eighth of the list. Closing keeps the channels in the order of their ids,
+    // and tells each held slot its channel's new place.
+    if (m_Gone == 0 || m_Gone * 8 < m_Channels.size()) return;
+    m_Gone = 0;
+    size_t kept = 0;
+    while (!m_Channels[kept].Gone) ++kept;
+    for (size_t i = kept; i < m_Channels.size(); ++i) {
+        if (m_Channels[i].Gone) continue;
+        if (kept != i) m_Channels[kept] = std::move(m_Channels[i]);
+        m_Slots[m_Channels[kept].Id & SlotMask].Channel = kept;
+        ++kept;
+    }
+    m_Channels.erase(m_Channels.begin() + static_cast<std::ptrdiff_t>(kept), m_Channels.end());
 }
 
 void AudioOutput::LetGoOfEnded() {
-    // Every sample before the clock has been mixed, so a voice that ends there has nothing left to add.
+    // Every sample before the clock has been mixed, so a voice that ends there has nothing left to add. One that
+    // ends there does not sound either, so the same walk gathers those that do.
+    m_Ranked.clear();
     for (Channel& channel : m_Channels) {
-        if (!channel.Gone && !channel.State.Paused && channel.End() <= m_Now) MarkGone(channel);
+        if (!channel.Gone && !channel.State.Paused && channel.End() <= m_Now) {
+            MarkGone(channel);
+        } else if (channel.IsSounding(m_Now)) {
+            m_Ranked.push_back(&channel);
+        }
     }
 }
 
 void AudioOutput::DropUnheard() {
-    m_Ranked.clear();
-    for (Channel& channel : m_Channels) {
-        if (channel.IsSounding(m_Now)) m_Ranked.push_back(&channel);
-    }
     if (m_Ranked.size() <= MaxVoices) return;
     std::ranges::nth_element(m_Ranked, m_Ranked.begin() + MaxVoices, HeardFirst<Channel>);
     // A voice left out is heard again only once one of those ahead of it ends. That they end sooner, stopped, is not
@@ -133,56 +148,56 @@ void AudioOutput::DropUnheard() {
 void AudioOutput::MarkGone(Channel& channel) {
     channel.Gone = true;
     ++m_Gone;
+    const auto slot = static_cast<uint32_t>(channel.Id & SlotMask);
+    m_Slots[slot].Id = NoVoice;
+    m_FreeSlots.push_back(slot);
 }
 
-AudioOutput::VoiceId AudioOutput::Add(Voice& voice) {
+AudioOutput::VoiceId AudioOutput::Add(Voice& voice, AudioSource* owner) {
+    uint32_t slot;
+    if (m_FreeSlots.empty()) {
+        slot = static_cast<uint32_t>(m_Slots.size());
+        m_Slots.emplace_back();
+        // Every slot may be let go of at one tick; the room for that is made here, not under a removal.
+        if (m_FreeSlots.capacity() < m_Slots.capacity()) m_FreeSlots.reserve(m_Slots.capacity());
+    } else {
+        slot = m_FreeSlots.back();
+        m_FreeSlots.pop_back();
+    }
+    const VoiceId id = (++m_Added << SlotBits) | slot;
     const std::scoped_lock lock(m_Mutex);
     voice.Start = std::max(voice.Start, m_Clock);
-    m_Channels.push_back({++m_LastId, voice, voice.Gain, false});
+    m_Slots[slot] = {id, m_Channels.size()};
+    m_Channels.emplace_back(id, voice, owner, voice.Gain, false);
     if (m_Heard.capacity() < m_Channels.capacity()) m_Heard.reserve(m_Channels.capacity());
     if (m_Ranked.capacity() < m_Channels.capacity()) m_Ranked.reserve(m_Channels.capacity());
-    return m_LastId;
+    return id;
 }
 
 void AudioOutput::Change(VoiceId id, const Voice& voice) {
     const std::scoped_lock lock(m_Mutex);
-    const auto channel = FindChannel(id);
-    if (channel == m_Channels.end()) return;
+    Channel* const channel = FindChannel(id);
+    if (!channel) return;
     channel->State = voice;
     if (voice.Start >= m_Clock) channel->MixedGain = voice.Gain;
 }
 
 void AudioOutput::Remove(VoiceId id) {
+    if (!Has(id)) return;
     const std::scoped_lock lock(m_Mutex);
-    if (const auto channel = FindChannel(id); channel != m_Channels.end()) MarkGone(*channel);
+    MarkGone(*FindChannel(id));
 }
 
-bool AudioOutput::Has(VoiceId id) {
-    const std::scoped_lock lock(m_Mutex);
-    return FindChannel(id) != m_Channels.end();
+void AudioOutput::Owners(std::vector<AudioSource*>& owners) const {
+    owners.clear();
+    // The list changes only on this thread, and the mix writes nothing of a channel that is read here.
+    for (const Channel& channel : m_Channels) {
+        if (!channel.Gone && channel.Owner) owners.push_back(channel.Owner);
+    }
 }
 
-std::vector<AudioOutput::Channel>::iterator AudioOutput::FindChannel(VoiceId id) {
-    // Voices are added with rising ids and removed in place, so the channels stay in the order of their ids. Those
-    // ids lie about evenly over the list (a shot's sound is stopped a moment after it began), so the search starts
-    // where the id would lie if they did, and widens from there: a voice is found in a line or two of the list
-    // rather than in the ten that a plain halving reads.
-    const size_t count = m_Channels.size();
-    if (count == 0 || id < m_Channels.front().Id || id > m_Channels.back().Id) return m_Channels.end();
-    const VoiceId first = m_Channels.front().Id;
-    const VoiceId span = m_Channels.back().Id - first;
-    const size_t guess =
-        span == 0 ? 0 : static_cast<size_t>(static_cast<double>(id - first) / static_cast<double>(span) * (count - 1));
-    // The first channel whose id is not below `id` lies in [low, high).
-    size_t low = std::min(guess, count - 1);
-    size_t high = low + 1;
-    for (size_t step = 1; low > 0 && m_Channels[low].Id > id; step *= 2) low = low > step ? low - step : 0;
-    for (size_t step = 1; high < count && m_Channels[high - 1].Id < id; step *= 2) high = std::min(count, high + step);
-    const auto begin = m_Channels.begin();
-    const auto channel =
-        std::lower_bound(begin + static_cast<std::ptrdiff_t>(low), begin + static_cast<std::ptrdiff_t>(high), id,
-                         [](const Channel& channel, VoiceId wanted) { return channel.Id < wanted; });
-    return channel != m_Channels.end() && channel->Id == id && !channel->Gone ? channel : m_Channels.end();
+AudioOutput::Channel* AudioOutput::FindChannel(VoiceId id) {
+    return Has(id) ? &m_Channels[m_Slots[id & SlotMask].Channel] : nullptr;
 }
 
 bool AudioOutput::Channel::IsHeard(int64_t clock, int64_t frames) const {

@@ -3,7 +3,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/base/containers.h"
-#include "engine/base/slot_list.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/frame_loop.h"
 
@@ -26,11 +25,12 @@ int64_t Now() {
 void RefreshSoundingGains() {
     static uint64_t s_Stamp = 0;
     if (std::exchange(s_Stamp, AudioMixer::ChangeStamp()) == s_Stamp) return;
-    // Ending what is over may take a source out of the list. The copy keeps its room from change to change.
-    static std::vector<Ref<AudioSource>> s_Walked;
-    AssignKeepingRoom(s_Walked, AudioSource::Sounding().ItemsWithHoles());
-    for (const Ref<AudioSource>& source : s_Walked) {
-        if (!source) continue;
+    // A source with several voices comes once for each; what it does is the same the second time. Ending what is over
+    // only marks channels, so the owners stay valid while they are walked; the list keeps its room from change to
+    // change.
+    static std::vector<AudioSource*> s_Walked;
+    AudioOutput::Shared().Owners(s_Walked);
+    for (AudioSource* source : s_Walked) {
         source->EndWhere([](const AudioSource::Playback& playback) { return playback.IsOver(); });
         source->RefreshGains();
     }
@@ -47,10 +47,11 @@ bool AudioSource::Playback::IsOver() const {
     return (!State.Loop && Elapsed() >= State.Length) || !AudioOutput::Shared().Has(Id);
 }
 
-SlotList<AudioSource>& AudioSource::Sounding() {
-    static auto& list =
-        *new SlotList<AudioSource>([](AudioSource& source) -> int32_t& { return source.m_SoundingSlot; });
-    return list;
+AudioSource::~AudioSource() {
+    // Disabling stops every voice, so this finds none unless the source was torn down some other way.
+    for (const Playback& playback : m_Playbacks) AudioOutput::Shared().Remove(playback.Id);
+    // Before the room that the first may lie in goes.
+    m_Playbacks.clear();
 }
 
 void AudioSource::SetClip(const Ref<AudioClip>& clip) {
@@ -103,7 +104,9 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& clip, float volumeScale) {
 }
 
 void AudioSource::Stop() {
-    EndWhere([](const Playback&) { return true; });
+    // A shot's sound is stopped at the end of every flight: the playbacks go without the test of each.
+    for (const Playback& playback : m_Playbacks) AudioOutput::Shared().Remove(playback.Id);
+    m_Playbacks.clear();
 }
 
 void AudioSource::Pause() {
@@ -151,9 +154,8 @@ void AudioSource::Begin(AudioClip& clip, Playback playback) {
     playback.State.Priority = m_Priority;
     // What has ended is let go of here, so that a source that plays one-shot after one-shot keeps a short list.
     EndWhere([](const Playback& over) { return over.IsOver(); });
-    playback.Id = output.Add(playback.State);
+    playback.Id = output.Add(playback.State, this);
     m_Playbacks.push_back(std::move(playback));
-    if (m_SoundingSlot < 0) Sounding().Add(*this);
 }
 
 void AudioSource::StopClip() {
@@ -161,13 +163,12 @@ void AudioSource::StopClip() {
 }
 
 void AudioSource::EndWhere(bool (*ends)(const Playback&)) {
-    // A source with nothing playing is in no list: a shot's sound asks this three times a flight.
+    // A shot's sound asks this twice a flight with nothing playing.
     if (m_Playbacks.empty()) return;
     for (const Playback& playback : m_Playbacks) {
         if (ends(playback)) AudioOutput::Shared().Remove(playback.Id);
     }
     std::erase_if(m_Playbacks, ends);
-    if (m_Playbacks.empty()) Sounding().Remove(*this);
 }
 
 float AudioSource::Gain() const {

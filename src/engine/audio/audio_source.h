@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/audio_output.h"
@@ -9,17 +11,20 @@ namespace engine {
 
 class AudioClip;
 class AudioMixerGroup;
-template <class T>
-class SlotList;
 
 /// Plays its clip, and any number of one-shots over it. Sound has no position, and ignores the time scale. A source
 /// that is not active and enabled is silent and starts nothing. It takes no part in the frame's passes: the output
-/// lets go of a voice that has ended or was dropped past the voice limit, and the sources that sound are walked only
-/// when a mixer's values change, to hand their voices the new gain.
+/// lets go of a voice that has ended or was dropped past the voice limit, and the sources that sound are walked, as the
+/// owners of the output's voices, only when a mixer's values change, to hand their voices the new gain.
 class AudioSource : public Behaviour {
     QUOR_TYPE(AudioSource);
 
 public:
+    AudioSource() = default;
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+    ~AudioSource() override;
+
     const Ref<AudioClip>& Clip() const { return m_Clip; }
     /// Another clip stops the one that is playing.
     void SetClip(const Ref<AudioClip>& clip);
@@ -65,10 +70,36 @@ private:
         void Publish() const { AudioOutput::Shared().Change(Id, State); }
     };
 
-    friend void RefreshSoundingGains();
+    /// Room for one playback in the source itself, which the list of playbacks takes while it holds no more: a shot's
+    /// sound, started and stopped at every flight, then reads none of the heap.
+    struct FirstRoom {
+        alignas(Playback) std::byte Bytes[sizeof(Playback)];
+    };
 
-    /// The sources that hold voices, in the order they began to sound.
-    static SlotList<AudioSource>& Sounding();
+    /// A list asks for room for one only when it has none, so the source's room is free whenever that is asked for.
+    template <class T>
+    struct FirstRoomAllocator {
+        using value_type = T;
+
+        explicit FirstRoomAllocator(FirstRoom* room) : Room(room) {}
+        template <class U>
+        FirstRoomAllocator(const FirstRoomAllocator<U>& other) : Room(other.Room) {}
+
+        T* allocate(size_t count) {
+            if constexpr (sizeof(T) == sizeof(Playback)) {
+                if (count == 1) return reinterpret_cast<T*>(Room->Bytes);
+            }
+            return std::allocator<T>().allocate(count);
+        }
+        void deallocate(T* at, size_t count) {
+            if (reinterpret_cast<std::byte*>(at) != Room->Bytes) std::allocator<T>().deallocate(at, count);
+        }
+        friend bool operator==(const FirstRoomAllocator& a, const FirstRoomAllocator& b) { return a.Room == b.Room; }
+
+        FirstRoom* Room;
+    };
+
+    friend void RefreshSoundingGains();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -79,14 +110,16 @@ private:
     float Gain() const;
     void RefreshGains();
 
+    // A start reads the line after the behaviour's, then the output group's and writes the first playback beside it;
+    // a stop reads the list and that playback's first fields.
+    std::vector<Playback, FirstRoomAllocator<Playback>> m_Playbacks{FirstRoomAllocator<Playback>(&m_FirstRoom)};
     Ref<AudioClip> m_Clip;
-    Ref<AudioMixerGroup> m_Output;
     float m_Volume = 1;
     int m_Priority = 128;
-    bool m_Loop = false;
     bool m_PlayOnEnable = false;
-    std::vector<Playback> m_Playbacks;
-    int32_t m_SoundingSlot = -1;
+    bool m_Loop = false;
+    Ref<AudioMixerGroup> m_Output;
+    FirstRoom m_FirstRoom;
 };
 
 /// Hands the voices of every sounding source its gain again, once a mixer's values have changed since the last call;

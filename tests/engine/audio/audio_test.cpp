@@ -88,6 +88,52 @@ TEST_F(AudioTest, VoicesAreFoundHoweverUnevenlyTheirIdsLie) {
     output.Tick(0);
 }
 
+/// A voice that is let go of gives its slot to the next one added; what still names the old voice must not reach the
+/// new one, whether the list was closed up between them or not.
+TEST_F(MixingTest, AStaleIdLeavesTheVoiceThatTookItsSlotAlone) {
+    AudioOutput& output = AudioOutput::Shared();
+    const auto samples = std::make_shared<const Sound>(100, AudioFrame{0.25f, 0.25f});
+    for (const bool tickBetween : {false, true}) {
+        SCOPED_TRACE(tickBetween);
+        Voice first{.Samples = samples, .Length = 100, .Loop = true};
+        Voice held = first;
+        const AudioOutput::VoiceId before = output.Add(first);
+        const AudioOutput::VoiceId kept = output.Add(held);
+        output.Remove(before);
+        if (tickBetween) output.Tick(0);
+        Voice next = first;
+        const AudioOutput::VoiceId reused = output.Add(next);
+        EXPECT_GT(reused, kept);
+        EXPECT_FALSE(output.Has(before));
+        EXPECT_TRUE(output.Has(reused));
+
+        Voice silent = first;
+        silent.Gain = 0;
+        output.Change(before, silent);
+        output.Remove(before);
+        EXPECT_TRUE(output.Has(reused));
+        EXPECT_THAT(Hear(10), Each(FloatNear(0.5f, 1e-6f)));
+
+        // And a source stopped twice, the second time after another took its voice's slot.
+        const auto stopped = Source(Clip(std::vector(100, 0.25f)));
+        stopped->SetLoop(true);
+        stopped->Play();
+        stopped->Stop();
+        const auto playing = Source(Clip(std::vector(100, 0.125f)));
+        playing->SetLoop(true);
+        playing->Play();
+        stopped->Stop();
+        stopped->SetVolume(0);
+        EXPECT_TRUE(playing->IsPlaying());
+        EXPECT_FALSE(stopped->IsPlaying());
+        EXPECT_THAT(Hear(10), Each(FloatNear(0.625f, 1e-6f)));
+        playing->Stop();
+        output.Remove(kept);
+        output.Remove(reused);
+        Hear(1);
+    }
+}
+
 TEST_F(MixingTest, StoppingOneOfManyVoicesSilencesThatOneOnly) {
     // Levels that are powers of two, so each mix tells which voices are still in it.
     std::vector<Ref<AudioSource>> sources;
