@@ -99,9 +99,10 @@ void Animator::FetchAhead(const Animator* next, const Animator* further) {
         // The walk's reference reads the lifetime, which lies just before the object.
         Prefetch(reinterpret_cast<const char*>(further) - 1);
         Prefetch(further);
-        const char* const front = reinterpret_cast<const char*>(&further->m_Graph);
+        const char* const front = reinterpret_cast<const char*>(&further->m_DrivingGraph);
         Prefetch(front);
         Prefetch(front + 64);
+        Prefetch(front + 128);
     }
     if (next) {
         Prefetch(next->m_Written.data());
@@ -980,6 +981,8 @@ void Animator::ApplyPose() {
     }
     if (m_ApplyRootMotion && m_RootBone >= 0) MoveRoot(PoseAt(m_PosePlace).Bones.back());
 
+    // One float for each channel: a model whose clips animate none reads nothing of the list.
+    if (m_PoseFloats == 0) return;
     for (size_t i = 0; i < m_Channels.size(); ++i) {
         const Channel& channel = m_Channels[i];
         if (!channel.Target) continue;
