@@ -92,6 +92,10 @@ AnimateWalk s_Walk;
 } // namespace
 
 void Animator::FetchAhead(const Animator* next, const Animator* further) {
+    // The switch on or off reads the first line of them, and the step the pose block's first two words at the latest.
+    static_assert(offsetof(Animator, m_EnabledSlot) < InlineLineStart() + 64 &&
+                      offsetof(Animator, m_PoseBlock) + 2 * sizeof(void*) <= InlineLineStart() + 3 * 64,
+                  "An animator's frame fields leave their three lines");
     // Two steps ahead the animator's head and the front of its fields, which the step reads first; one step ahead
     // what those name: the bones to write back, the pose that it made last (where it most likely makes this one),
     // the graph's source and the bound clips.

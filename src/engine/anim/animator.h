@@ -230,8 +230,10 @@ private:
         return FirstScratchPlace + m_ScratchCount + static_cast<size_t>(&bound - m_Clips.data());
     }
     PoseView PoseAt(size_t place) {
+        // Without floats the float block is empty, and is not read.
         return {std::span(m_PoseBlock).subspan(place * m_PoseBones, m_PoseBones),
-                std::span(m_FloatBlock).subspan(place * m_PoseFloats, m_PoseFloats)};
+                m_PoseFloats == 0 ? std::span<float>()
+                                  : std::span(m_FloatBlock).subspan(place * m_PoseFloats, m_PoseFloats)};
     }
     ConstPoseView PoseAt(size_t place) const { return const_cast<Animator*>(this)->PoseAt(place); }
     /// Sizes a pose to the animator's and sets it to the rest pose.
@@ -291,6 +293,7 @@ private:
     /// the graph changes them (`SetGraph`), so that the step reads nothing of the graph either.
     AnimationGraph* m_DrivingGraph = nullptr;
     AnimationPlayable* m_GraphSource = nullptr;
+    Ref<AnimatorController> m_Controller;
     AnimationTimeMode m_UpdateMode = AnimationTimeMode::GameTime;
     AnimationTimeMode m_GraphMode = AnimationTimeMode::Manual;
     bool m_GraphPlaying = false;
@@ -299,6 +302,7 @@ private:
     /// A walk of the graph met a clip that was not bound, or more nodes than it has scratch poses: it is made again.
     bool m_WalkAgain = false;
     int m_RootBone = -1;
+    int32_t m_EnabledSlot = -1;
     size_t m_NextSlot = 0;
     uint64_t m_Evaluations = 0;
     /// The graph's source when it is a mixer of clips alone, and its shape when they were bound and the nodes counted
@@ -313,23 +317,21 @@ private:
     /// The size of each pose of the block; floats only where some clip animates a channel, one for each.
     size_t m_PoseBones = 0;
     size_t m_PoseFloats = 0;
+    /// `DestroyedCount` when every bone of `m_Written` was last seen alive: while it stays so, none is looked at.
+    uint64_t m_WrittenAliveAt = UINT64_MAX;
     /// The bones that the poses hold, in the order of the skeleton: those that some clip keys, each with what the
     /// write-out needs (the root motion, last in every pose, is not among them).
     std::vector<PosedBone> m_Written;
-    /// `DestroyedCount` when every bone of `m_Written` was last seen alive: while it stays so, none is looked at.
-    uint64_t m_WrittenAliveAt = UINT64_MAX;
     std::vector<BoundClip> m_Clips;
     /// Every pose that a frame reads or writes, back to back in one block from a line's start, in the order of a
     /// walk: the rest, the output, the scratch poses, then each bound clip's kept pose (see the places above). Their
-    /// floats lie in a block of their own, empty where no clip animates one.
+    /// floats lie in a block of their own, empty where no clip animates one, and read only then.
     std::vector<BoneTransform, LineAllocator<BoneTransform>> m_PoseBlock;
+    // What only some evaluations read: the animated channels, a blend.
     std::vector<float> m_FloatBlock;
-    // What only some evaluations read: a blend, a controller's layers, the channels.
-    std::vector<BlendLayer> m_BlendStack;
-    Ref<AnimatorController> m_Controller;
     std::vector<Channel> m_Channels;
+    std::vector<BlendLayer> m_BlendStack;
     Ref<AnimationGraph> m_Graph;
-    int32_t m_EnabledSlot = -1;
     size_t m_WalkedNodes = 0;
     size_t m_ReservedNodes = 0;
     /// The rest pose of the bones that the poses hold, of which the block's first pose is a copy.
