@@ -47,6 +47,7 @@ void ColliderStateBehaviour::Initialize(CombatUnit& unit) {
     }
     m_Hitbox = m_HitboxCollider->GetTransform();
     m_HitboxSeen.Forget();
+    m_HitboxColliderSeen.Forget();
     AddController(unit);
 }
 
@@ -77,7 +78,7 @@ void ColliderStateBehaviour::LateUpdate() {
     engine::Transform& hitbox = *seen;
     // Nothing up its chain has moved since it stood upright: the common case of a unit that stands still.
     const uint64_t stamp = hitbox.PoseStamp();
-    if (stamp == m_UprightAt || !m_HitboxCollider) return;
+    if (stamp == m_UprightAt || !m_HitboxColliderSeen.Of(m_HitboxCollider)) return;
     const Vector3 position = hitbox.Position();
     const Quaternion rotation = hitbox.Rotation();
     // Already on the ground and turned only about the upright: the common case, which a unit that walks and turns

@@ -67,6 +67,8 @@ private:
     /// The hit box as last seen alive, so that the late update reads no lifetime of it while no object has been
     /// destroyed.
     engine::SeenAlive<engine::Transform> m_HitboxSeen;
+    /// The hit box's collider likewise, which the late update asks after only once the stamp has moved.
+    engine::SeenAlive<engine::CapsuleCollider> m_HitboxColliderSeen;
     Ref<engine::CapsuleCollider> m_ControllerCollider;
     Vector2 m_Extents{0.5f, 2.0f};
     Ref<engine::CharacterController> m_Controller;

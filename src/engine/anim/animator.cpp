@@ -92,6 +92,10 @@ AnimateWalk s_Walk;
 } // namespace
 
 void Animator::FetchAhead(const Animator* next, const Animator* further) {
+    // The switch on or off reads the first line of them, and the step the pose block's first two words at the latest.
+    static_assert(offsetof(Animator, m_EnabledSlot) < InlineLineStart() + 64 &&
+                      offsetof(Animator, m_PoseBlock) + 2 * sizeof(void*) <= InlineLineStart() + 3 * 64,
+                  "An animator's frame fields leave their three lines");
     // Two steps ahead the animator's head and the front of its fields, which the step reads first; one step ahead
     // what those name: the bones to write back, the pose that it made last (where it most likely makes this one),
     // the graph's source and the bound clips.
@@ -99,9 +103,10 @@ void Animator::FetchAhead(const Animator* next, const Animator* further) {
         // The walk's reference reads the lifetime, which lies just before the object.
         Prefetch(reinterpret_cast<const char*>(further) - 1);
         Prefetch(further);
-        const char* const front = reinterpret_cast<const char*>(&further->m_Graph);
+        const char* const front = reinterpret_cast<const char*>(&further->m_DrivingGraph);
         Prefetch(front);
         Prefetch(front + 64);
+        Prefetch(front + 128);
     }
     if (next) {
         Prefetch(next->m_Written.data());
@@ -980,6 +985,8 @@ void Animator::ApplyPose() {
     }
     if (m_ApplyRootMotion && m_RootBone >= 0) MoveRoot(PoseAt(m_PosePlace).Bones.back());
 
+    // One float for each channel: a model whose clips animate none reads nothing of the list.
+    if (m_PoseFloats == 0) return;
     for (size_t i = 0; i < m_Channels.size(); ++i) {
         const Channel& channel = m_Channels[i];
         if (!channel.Target) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -229,8 +230,10 @@ private:
         return FirstScratchPlace + m_ScratchCount + static_cast<size_t>(&bound - m_Clips.data());
     }
     PoseView PoseAt(size_t place) {
+        // Without floats the float block is empty, and is not read.
         return {std::span(m_PoseBlock).subspan(place * m_PoseBones, m_PoseBones),
-                std::span(m_FloatBlock).subspan(place * m_PoseFloats, m_PoseFloats)};
+                m_PoseFloats == 0 ? std::span<float>()
+                                  : std::span(m_FloatBlock).subspan(place * m_PoseFloats, m_PoseFloats)};
     }
     ConstPoseView PoseAt(size_t place) const { return const_cast<Animator*>(this)->PoseAt(place); }
     /// Sizes a pose to the animator's and sets it to the rest pose.
@@ -282,16 +285,15 @@ private:
         bool Root = false;
     };
 
-    // What a frame's evaluation reads lies first, together, so that a crowd's animators each touch few lines; what
-    // the frame's step and a switch on or off read to know whether it is walked at all comes first of it.
-    Ref<AnimationGraph> m_Graph;
+    // What a frame's evaluation reads lies first, together, in the three lines of memory that follow the head (its
+    // block starts them at a line: `InlineLineStart`), so that a crowd's animators each touch few lines; what the
+    // frame's step and a switch on or off read to know whether it is walked at all comes first of it.
     /// `m_Graph`, for the frame's step: a graph is never destroyed, so while `m_Graph` holds it the pointer is good,
     /// and the step reads nothing of its lifetime. The graph's source, time mode and whether it plays are kept here as
     /// the graph changes them (`SetGraph`), so that the step reads nothing of the graph either.
     AnimationGraph* m_DrivingGraph = nullptr;
     AnimationPlayable* m_GraphSource = nullptr;
     Ref<AnimatorController> m_Controller;
-    int32_t m_EnabledSlot = -1;
     AnimationTimeMode m_UpdateMode = AnimationTimeMode::GameTime;
     AnimationTimeMode m_GraphMode = AnimationTimeMode::Manual;
     bool m_GraphPlaying = false;
@@ -300,35 +302,38 @@ private:
     /// A walk of the graph met a clip that was not bound, or more nodes than it has scratch poses: it is made again.
     bool m_WalkAgain = false;
     int m_RootBone = -1;
+    int32_t m_EnabledSlot = -1;
     size_t m_NextSlot = 0;
     uint64_t m_Evaluations = 0;
-    /// The graph's source when it is a mixer of clips alone, its shape when they were bound and the nodes counted
+    /// The graph's source when it is a mixer of clips alone, and its shape when they were bound and the nodes counted
     /// then: while it keeps that shape its clips stay bound and the scratch sized. Compared, never followed.
     const AnimationMixer* m_WalkedMixer = nullptr;
     uint64_t m_WalkedShape = 0;
-    size_t m_WalkedNodes = 0;
-    size_t m_ReservedNodes = 0;
     /// The place of the pose made last, which `ApplyPose` writes out: the output, the scratch pose of the graph's
     /// source, or the kept pose of a still clip that the graph gave as it stands, read in place rather than copied.
     /// Set again whenever the poses are laid out.
     size_t m_PosePlace = OutputPlace;
     size_t m_ScratchCount = 0;
-    /// The size of each pose of the block.
+    /// The size of each pose of the block; floats only where some clip animates a channel, one for each.
     size_t m_PoseBones = 0;
     size_t m_PoseFloats = 0;
+    /// `DestroyedCount` when every bone of `m_Written` was last seen alive: while it stays so, none is looked at.
+    uint64_t m_WrittenAliveAt = UINT64_MAX;
     /// The bones that the poses hold, in the order of the skeleton: those that some clip keys, each with what the
     /// write-out needs (the root motion, last in every pose, is not among them).
     std::vector<PosedBone> m_Written;
-    /// `DestroyedCount` when every bone of `m_Written` was last seen alive: while it stays so, none is looked at.
-    uint64_t m_WrittenAliveAt = UINT64_MAX;
     std::vector<BoundClip> m_Clips;
     /// Every pose that a frame reads or writes, back to back in one block from a line's start, in the order of a
     /// walk: the rest, the output, the scratch poses, then each bound clip's kept pose (see the places above). Their
-    /// floats lie in a block of their own, empty where no clip animates one.
+    /// floats lie in a block of their own, empty where no clip animates one, and read only then.
     std::vector<BoneTransform, LineAllocator<BoneTransform>> m_PoseBlock;
+    // What only some evaluations read: the animated channels, a blend.
     std::vector<float> m_FloatBlock;
-    std::vector<BlendLayer> m_BlendStack;
     std::vector<Channel> m_Channels;
+    std::vector<BlendLayer> m_BlendStack;
+    Ref<AnimationGraph> m_Graph;
+    size_t m_WalkedNodes = 0;
+    size_t m_ReservedNodes = 0;
     /// The rest pose of the bones that the poses hold, of which the block's first pose is a copy.
     Pose m_Rest;
 
@@ -349,7 +354,15 @@ private:
     std::vector<LayerRun> m_Layers;
     mutable OrderedSet<int32_t> m_Reported;
     Ref<Skeleton> m_BoundSkeleton;
+
+public:
+    /// Where what a frame's evaluation reads begins: its block starts a line of memory there (see `detail::NewInline`).
+    static constexpr size_t InlineLineStart();
 };
+
+constexpr size_t Animator::InlineLineStart() {
+    return offsetof(Animator, m_DrivingGraph);
+}
 
 /// Advances and poses every enabled animator; the frame does it after the updates.
 void AnimateAll();

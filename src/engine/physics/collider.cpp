@@ -4,6 +4,7 @@
 
 #include "engine/gfx/mesh.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/trigger_news.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/transform.h"
 
@@ -68,6 +69,7 @@ void Collider::OnAfterDeserialize() {
 
 void Collider::MarkShapeChanged() {
     PhysicsWorld::Get().MarkShapeChanged(*this);
+    NoteColliderShapeChanged();
 }
 
 void BoxCollider::SetSize(Vector3 size) {

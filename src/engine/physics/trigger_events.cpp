@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/trigger_news.h"
 #include "engine/scene/frame_loop.h"
 
 namespace engine {
@@ -37,19 +38,38 @@ struct TriggerState {
     std::vector<Pair> Found;
     std::vector<News> News;
     std::vector<ColliderContact> Contacts;
+    /// The triggers in the world, found afresh only when a collider has joined or left it, or changed its shape or
+    /// trigger flag, since they were last found: a frame then reads none of the colliders that are no trigger (a
+    /// battle has a few hundred, and most often no trigger at all).
+    std::vector<Ref<Collider>> Triggers;
+    uint64_t TriggersMembership = ~uint64_t{0};
+    uint64_t TriggersShapes = ~uint64_t{0};
 };
+
+uint64_t s_ShapeChanges = 0;
 
 TriggerState& State() {
     static TriggerState& state = *new TriggerState;
     return state;
 }
 
-void FindTouching(std::vector<Pair>& found, std::vector<ColliderContact>& contacts) {
+/// After a `Sync`.
+const std::vector<Ref<Collider>>& TriggersInWorld(TriggerState& state, PhysicsWorld& world) {
+    if (state.TriggersMembership == world.MembershipStamp() && state.TriggersShapes == s_ShapeChanges)
+        return state.Triggers;
+    state.Triggers.clear();
+    for (const Ref<Collider>& collider : world.Colliders())
+        if (collider->IsTrigger() && world.ObjectOf(*collider)) state.Triggers.push_back(collider);
+    state.TriggersMembership = world.MembershipStamp();
+    state.TriggersShapes = s_ShapeChanges;
+    return state.Triggers;
+}
+
+void FindTouching(TriggerState& state, std::vector<Pair>& found, std::vector<ColliderContact>& contacts) {
     found.clear();
     auto& world = PhysicsWorld::Get();
     world.Sync();
-    for (const Ref<Collider>& trigger : world.Colliders()) {
-        if (!trigger->IsTrigger() || !world.ObjectOf(*trigger)) continue;
+    for (const Ref<Collider>& trigger : TriggersInWorld(state, world)) {
         const QueryFilter filter{.LayerMask = PhysicsSettings::GetLayerCollisionMask(trigger->Layer()),
                                  .Triggers = QueryTriggers::Collide};
         CollectContacts(*trigger, filter, contacts);
@@ -89,7 +109,7 @@ void Tell(const Ref<Collider>& listener, const Ref<Collider>& other, bool entere
 
 void DeliverTriggerNews() {
     TriggerState& state = State();
-    FindTouching(state.Found, state.Contacts);
+    FindTouching(state, state.Found, state.Contacts);
     Compare(state.Touching, state.Found, state.News);
     std::swap(state.Touching, state.Found);
     // Listeners may change colliders at will: what they do is seen in the next frame.
@@ -101,6 +121,11 @@ void DeliverTriggerNews() {
 }
 
 } // namespace
+
+void NoteColliderShapeChanged() {
+    ++s_ShapeChanges;
+}
+
 } // namespace engine
 
 QUOR_FRAME_HOOK(Physics, engine::DeliverTriggerNews);

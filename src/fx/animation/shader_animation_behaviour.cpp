@@ -15,7 +15,9 @@ void ShaderAnimationBehaviour::HitEffect(CombatUnit& unit, const HitInstance& hi
     const Ref<SORimColorHit>& flash = hit.Info()->ShaderColorFX();
     if (!flash) return;
     // A new hit starts the flash over rather than adding to the one that runs.
-    RimColorMixer& mixer = unit.GetOrAddSharedComponent<ShaderAnimationBehaviour>()->m_HitMixer;
+    const Ref<ShaderAnimationBehaviour> shader = unit.GetOrAddSharedComponent<ShaderAnimationBehaviour>();
+    shader->m_MayShow = true;
+    RimColorMixer& mixer = shader->m_HitMixer;
     mixer = RimColorMixer();
     mixer.InitializeHitSO(flash, RimColorMixer::State::FadeOut);
 }
@@ -31,10 +33,15 @@ void ShaderAnimationBehaviour::OnInitializeUnit(CombatUnit& unit) {
 }
 
 void ShaderAnimationBehaviour::Update() {
+    if (!m_MayShow) return;
     RimMixColor sum;
     const bool hit = m_HitMixer.Update(sum);
     const bool status = m_StatusEffects.Update(sum);
-    if (!hit && !status) return;
+    if (!hit && !status) {
+        // An idle mixer stays so until a highlight starts, which sets the flag again.
+        m_MayShow = false;
+        return;
+    }
     for (const Ref<engine::Material>& material : m_Materials) {
         if (!material) continue;
         material->SetColor(HIT_INNER, sum.m_InnerColor);

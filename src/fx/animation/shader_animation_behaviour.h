@@ -23,8 +23,11 @@ public:
     /// For every hit shown on a unit: a landed hit whose asset names a rim flash restarts the unit's flash with it.
     static void HitEffect(CombatUnit& unit, const HitInstance& hit);
 
-    /// Where status highlights are started and stopped.
-    RimMixerStack& Status() { return m_StatusEffects; }
+    /// Where status highlights are started and stopped: the next update looks at them again.
+    RimMixerStack& Status() {
+        m_MayShow = true;
+        return m_StatusEffects;
+    }
     const std::vector<Ref<engine::Material>>& Materials() const { return m_Materials; }
 
     void OnInitializeUnit(CombatUnit& unit) override;
@@ -32,6 +35,9 @@ public:
 private:
     void Update() override;
 
+    /// Some highlight may be active: set as one starts, cleared by the update that finds them all idle. While it is
+    /// clear, an update reads nothing beyond this, the first field, rather than a line of each mixer.
+    bool m_MayShow = false;
     std::vector<Ref<engine::Material>> m_Materials;
     RimColorMixer m_HitMixer;
     RimMixerStack m_StatusEffects;

@@ -49,6 +49,8 @@ void CharacterShadowBlobBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_UnitSeen.Forget();
     m_Anchor = unit.ShadowAnchor();
     m_AnchorSeen.Forget();
+    m_AnchorBoneSeen.Forget();
+    m_AnchorPlaceSeen.Forget();
     for (const Ref<engine::SkinnedMeshRenderer>& renderer :
          unit.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
         renderer->CastShadows = false;
@@ -58,20 +60,18 @@ void CharacterShadowBlobBehaviour::OnInitializeUnit(CombatUnit& unit) {
 }
 
 namespace {
-/// A unit's blob's line of what its check reads, its anchor, and the first two links up the anchor's bones.
-constinit engine::FetchOrder<4> s_Order;
+/// A unit's blob's line of what its check reads, and the first two links up the bones that its anchor hangs from.
+constinit engine::FetchOrder<3> s_Order;
 } // namespace
 
 void CharacterShadowBlobBehaviour::Update() {
     const size_t turn = s_Order.Take(engine::Time::FrameCount());
-    // The anchor and its bone were read just now, if it was walked.
-    const LocatorTransform* const walked = ScaleShadow();
-    const engine::Transform* const bone = walked ? walked->TopLevelTransform().Get() : nullptr;
-    s_Order.Note(
-        turn, {&m_BlobSeen, walked, bone ? bone->ChainFields() : nullptr, bone ? bone->AboveChainFields() : nullptr});
+    // The anchor's bone was read just now, if it was walked.
+    const engine::Transform* const bone = ScaleShadow();
+    s_Order.Note(turn, {&m_BlobSeen, bone ? bone->ChainFields() : nullptr, bone ? bone->AboveChainFields() : nullptr});
 }
 
-const LocatorTransform* CharacterShadowBlobBehaviour::ScaleShadow() {
+const engine::Transform* CharacterShadowBlobBehaviour::ScaleShadow() {
     engine::Transform* const blob = m_BlobSeen.Of(m_ShadowBlob);
     CombatUnit* const unit = m_UnitSeen.Of(m_Unit);
     if (!blob || !unit) return nullptr;
@@ -81,11 +81,23 @@ const LocatorTransform* CharacterShadowBlobBehaviour::ScaleShadow() {
     // As `CombatUnit::ShadowAnchorPos` reads it, from the links up the anchor's bones alone: their kept world poses,
     // which nothing else reads of most of them, are neither read nor brought up to date.
     uint64_t stamp = 0;
-    LocatorTransform* const anchor = m_AnchorSeen.Of(m_Anchor);
-    const float y = (anchor ? anchor->PositionFromParents(stamp) : unit->GetPosition()).y;
-    if (!Moved(y, m_NeutralYValue, m_CachedYVal)) return anchor;
+    float y = 0;
+    const engine::Transform* bone = nullptr;
+    if (LocatorTransform* const anchor = m_AnchorSeen.Of(m_Anchor)) {
+        // What `LocatorTransform::PositionFromParents` does, from the anchor's parts as last seen alive; a bone that
+        // is gone is asked through the anchor, which throws as it would.
+        bone = m_AnchorBoneSeen.Of(anchor->TopLevelTransform());
+        const SOTransformModifier* const place = m_AnchorPlaceSeen.Of(anchor->RootLocator());
+        y = (!bone   ? anchor->PositionFromParents(stamp)
+             : place ? place->PositionFromParents(*bone, stamp)
+                     : bone->PositionFromParents(stamp))
+                .y;
+    } else {
+        y = unit->GetPosition().y;
+    }
+    if (!Moved(y, m_NeutralYValue, m_CachedYVal)) return bone;
     const float a = m_ShadowScaleCurve.Evaluate(std::min(y - m_NeutralYValue, MAXHEIGHT) / MAXHEIGHT);
     blob->SetLocalScale({a * m_MaxScale.x, 0.1f, a * m_MaxScale.z});
     m_CachedYVal = y;
-    return anchor;
+    return bone;
 }

@@ -9,6 +9,7 @@
 
 class LocatorTransform;
 class Projectile2;
+class SOTransformModifier;
 
 /// A flat dark blob on the ground under a projectile, shrinking or growing with its height along a curve.
 class BlobShadowBehaviour : public engine::Behaviour {
@@ -41,8 +42,8 @@ public:
     static constexpr float MAXHEIGHT = 7;
 
     void OnInitializeUnit(CombatUnit& unit) override;
-    /// The anchor, when it read the anchor's place; null otherwise.
-    const LocatorTransform* ScaleShadow();
+    /// The transform that the anchor hangs from, when it read the anchor's place; null otherwise.
+    const engine::Transform* ScaleShadow();
 
 private:
     void Update() override;
@@ -53,6 +54,10 @@ private:
     engine::SeenAlive<engine::Transform> m_BlobSeen;
     engine::SeenAlive<CombatUnit> m_UnitSeen;
     engine::SeenAlive<LocatorTransform> m_AnchorSeen;
+    /// What the anchor hangs from and the modifier that places it there, as last seen alive: the anchor holds them for
+    /// good once made, so that the check reads neither the anchor nor their lifetimes.
+    engine::SeenAlive<engine::Transform> m_AnchorBoneSeen;
+    engine::SeenAlive<SOTransformModifier> m_AnchorPlaceSeen;
     /// `Transform::LatestPoseStamp` at the last check.
     uint64_t m_CheckedAt = ~uint64_t{0};
     float m_CachedYVal = -1;

@@ -107,6 +107,27 @@ TEST_F(TriggerTest, AListenerMayMoveAndDisableCollidersWhileItHears) {
     EXPECT_THAT(News(), IsEmpty());
 }
 
+TEST_F(TriggerTest, AColliderThatBecomesATriggerOrStopsBeingOneIsSeenAtTheNextFrame) {
+    m_Zone->SetIsTrigger(false);
+    const auto ball = Sphere("Ball", {0.5f, 0, 0}, 0.5f);
+    ball->GetSceneObject()->AddComponent<Watcher>();
+    Step(2);
+    EXPECT_THAT(News(), IsEmpty()) << "two plain colliders never hear of each other";
+
+    ball->SetIsTrigger(true);
+    Step();
+    EXPECT_THAT(News(), ElementsAre("Ball+Zone", "Zone+Ball"));
+    ball->SetIsTrigger(false);
+    Step();
+    EXPECT_THAT(News(), ElementsAre("Ball-Zone", "Zone-Ball"));
+
+    // A trigger that joins the world while the others stand as they were.
+    const auto late = Box("Late", {0.5f, 0, 0}, {1, 1, 1});
+    late->SetIsTrigger(true);
+    Step();
+    EXPECT_THAT(News(), ElementsAre("Zone+Late", "Ball+Late"));
+}
+
 TEST_F(TriggerTest, LayersThatDoNotCollideNeverMeet) {
     Sphere("Ghost", {0, 0, 0}, 0.5f, 9);
     engine::PhysicsSettings::IgnoreLayerCollision(0, 9);

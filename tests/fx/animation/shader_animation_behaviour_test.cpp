@@ -65,6 +65,10 @@ TEST_F(ShaderAnimationBehaviourTest, ALandedHitFlashesTheModelAndASecondRestarts
     test::SaveScreenshot("hit-rim-flash");
     Step(4, 0.25f);
     EXPECT_FLOAT_EQ(Outer(), 0) << "the flash ends on black and stays there";
+
+    CombatArena::Hit(*m_Hero, *m_Brute, m_Slash);
+    Step(1, 0.25f);
+    EXPECT_FLOAT_EQ(Outer(), 0.5f) << "a flash after a spell of none shows as the first did";
 }
 
 TEST_F(ShaderAnimationBehaviourTest, AStatusHighlightShowsUntilItsOwnerStopsIt) {
@@ -79,6 +83,10 @@ TEST_F(ShaderAnimationBehaviourTest, AStatusHighlightShowsUntilItsOwnerStopsIt) 
     shader->Status().StopStatusHighlight(owner);
     Step(4, 0.25f);
     EXPECT_FLOAT_EQ(Outer(), 0);
+
+    shader->Status().StartStatusHighlight(owner, frozen);
+    Step(1, 0.125f);
+    EXPECT_FLOAT_EQ(Outer(), 0.5f) << "started again after a spell of none, it fades in as the first did";
 }
 
 } // namespace

@@ -47,6 +47,12 @@ TEST_F(CharacterShadowBlobTest, AUnitsBlobIsAsWideAsItAndShrinksAsItRisesButHold
     brute->GetTransform()->SetPosition({0, -1, 0});
     Step();
     EXPECT_THAT(blob->LocalScale(), Near(Vector3(0.75f * width, 0.1f, 0.75f * width)));
+
+    // Once some object has been destroyed, what the blob keeps of its anchor is looked at again.
+    engine::DestroyImmediate(engine::SceneObject::Create("Gone"));
+    brute->GetTransform()->SetPosition({0, CharacterShadowBlobBehaviour::MAXHEIGHT, 0});
+    Step();
+    EXPECT_THAT(blob->LocalScale(), Near(Vector3(0.5f * width, 0.1f, 0.5f * width)));
 }
 
 } // namespace
