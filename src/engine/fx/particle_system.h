@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -128,6 +129,8 @@ private:
     void AgeParticles(float seconds);
     void Emit(float seconds);
     void EmitCycleSpan(double from, double to, float secondsAfter);
+    /// `m_NextBurst` after a span that ended at `to`, with the rate that the span emitted at.
+    void FindNextBurst(double to, double rate);
     /// `slope` is the tangent of the cone's half opening, worked out here while it is negative.
     void EmitAt(double cycleTime, float age, float& slope);
     bool CheckAuthoredValues();
@@ -159,10 +162,10 @@ private:
     }
 
     // What a step reads of a system lies in two lines of memory from the first field on (`InlineLineStart`): first
-    // the particles' list, the box and the flags, which the bounds read as well, then the clock and the timing. The
-    // bursts and the rate follow, which a step that emits reads; then, in one line, what each birth reads besides the
-    // start values; then, from a line start, what the bounds read of a wait. The start values and the colour over
-    // lifetime come last.
+    // the particles' list, the box and the flags, which the bounds read as well, then the clock, the timing and the
+    // next burst's time. The bursts and the rate follow, which a step reads only when it may emit; then, in one line,
+    // what each birth reads besides the start values; then, from a line start, what the bounds read of a wait. The
+    // start values and the colour over lifetime come last.
 
     /// Each list begins a line of memory, so that a step of a few particles reads as few lines as their size takes.
     template <class T>
@@ -203,7 +206,10 @@ public:
     float SimulationSpeed = 1;
 
 private:
-    float m_RateLerp = 0;
+    /// The cycle time of the next burst, rounded down, while the rate emits nothing, so that a step reads neither the
+    /// bursts nor the rate before then; minus infinity while they are to be read at each step (a rate that emits, a
+    /// cycle that has just begun), infinity when this cycle has no burst left.
+    float m_NextBurst = -std::numeric_limits<float>::infinity();
     /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
     /// looked.
     int m_SteppedFrame = -1;
@@ -220,6 +226,8 @@ private:
     Ref<ParticleSystemRenderer> m_Renderer;
 
 public:
+    /// Of a system whose rate emits nothing, these are read as it starts, as each cycle begins and at each burst: a
+    /// change in between takes effect at the next of those.
     std::vector<ParticleBurst> Bursts;
     /// Particles a second, over the normalised time of the cycle.
     MinMaxCurve RateOverTime = 10.0f;
@@ -277,6 +285,8 @@ private:
     mutable std::vector<Particle> m_Read;
     int m_SteadyStretch = 0;
     bool m_ReportedBadValues = false;
+    /// Where between its two ends a rate of two values lies for this start: read only for such a rate.
+    float m_RateLerp = 0;
 };
 
 constexpr size_t ParticleSystem::InlineLineStart() {
