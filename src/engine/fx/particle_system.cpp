@@ -406,10 +406,13 @@ void ParticleSystem::AgeParticles(float seconds) {
         m_Motions.resize(left);
         m_Looks.resize(left);
     }
-    if (topGone) CountTopSize();
+    // The box's size is the largest, kept as it changes: a step that did not change it reads no line of the looks.
+    if (topGone) {
+        CountTopSize();
+        m_BoxSize = m_TopSize;
+    }
     m_BoxLow = ToVector3(low);
     m_BoxHigh = ToVector3(high);
-    m_BoxSize = m_TopSize;
 }
 
 void ParticleSystem::CountTopSize() {
@@ -499,10 +502,9 @@ void ParticleSystem::EmitCycleSpan(double from, double to, float secondsAfter) {
         }
     }
 
-    const bool twoValues = RateOverTime.Mode == ParticleSystemCurveMode::TwoConstants ||
-                           RateOverTime.Mode == ParticleSystemCurveMode::TwoCurves;
-    const double rate =
-        RateOverTime.Evaluate(static_cast<float>((from + to) / 2 / duration), twoValues ? m_RateLerp : 1.0f);
+    const double rate = RateOverTime.Mode == ParticleSystemCurveMode::Constant
+                            ? RateOverTime.ConstantMax
+                            : RateOf(static_cast<float>((from + to) / 2 / duration));
     FindNextBurst(to, rate);
     if (!(rate > 0)) return;
     const double carried = m_RateCarry;
@@ -514,6 +516,10 @@ void ParticleSystem::EmitCycleSpan(double from, double to, float secondsAfter) {
         const double birth = std::clamp(from + (i + 1 - carried) / rate, from, to);
         EmitAt(birth, ageAt(birth), slope);
     }
+}
+
+double ParticleSystem::RateOf(float cycleTime) const {
+    return RateOverTime.Evaluate(cycleTime, m_RateLerp);
 }
 
 void ParticleSystem::FindNextBurst(double to, double rate) {
@@ -567,13 +573,12 @@ void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
     } else if (reach == m_TopSize) {
         ++m_TopSizeCount;
     }
+    m_BoxSize = m_TopSize;
     if (m_Motions.size() == 1) {
         m_BoxLow = m_BoxHigh = born.Position;
-        m_BoxSize = reach;
     } else {
         m_BoxLow = glm::min(m_BoxLow, born.Position);
         m_BoxHigh = glm::max(m_BoxHigh, born.Position);
-        m_BoxSize = std::max(m_BoxSize, reach);
     }
 }
 

@@ -129,6 +129,9 @@ private:
     void AgeParticles(float seconds);
     void Emit(float seconds);
     void EmitCycleSpan(double from, double to, float secondsAfter);
+    /// The rate at that normalised time of the cycle, of a rate that is not one constant: apart, so that a constant
+    /// one reads nothing of the end of the system.
+    [[gnu::noinline]] double RateOf(float cycleTime) const;
     /// `m_NextBurst` after a span that ended at `to`, with the rate that the span emitted at.
     void FindNextBurst(double to, double rate);
     /// `slope` is the tangent of the cone's half opening, worked out here while it is negative.
@@ -173,8 +176,8 @@ private:
 
     Lines<Motion> m_Motions;
     /// The box of the particles' centres, in the system's space, and the largest size among them: each step starts
-    /// it afresh as it ages the particles and widens it as it emits, so that bounds need not visit every particle. It
-    /// holds whenever there are particles.
+    /// the box afresh as it ages the particles and widens it as it emits, and the size follows `m_TopSize` as that
+    /// changes, so that bounds need not visit every particle. It holds whenever there are particles.
     Vector3 m_BoxLow{0};
     Vector3 m_BoxHigh{0};
     float m_BoxSize = 0;
@@ -285,7 +288,8 @@ private:
     mutable std::vector<Particle> m_Read;
     int m_SteadyStretch = 0;
     bool m_ReportedBadValues = false;
-    /// Where between its two ends a rate of two values lies for this start: read only for such a rate.
+    /// Where between its two ends a rate of two values lies for this start: read only for a rate that is not one
+    /// constant.
     float m_RateLerp = 0;
 };
 
