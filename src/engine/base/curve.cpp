@@ -28,6 +28,13 @@ float Hermite(const Keyframe& from, const Keyframe& to, float time) {
 /// The keys' value at a time, held at both ends.
 template <class Key, class Blend>
 auto Sample(const std::vector<Key>& keys, float time, Blend blend) {
+    // Most curves and gradients have two keys (a UI animation's ease, a fade): the search's own two tests, in its
+    // order, without its loop.
+    if (keys.size() == 2) {
+        if (!(time < keys[1].Time)) return keys[1].Value;
+        if (time < keys[0].Time) return keys[0].Value;
+        return blend(keys[0], keys[1], time);
+    }
     const auto next = std::ranges::upper_bound(keys, time, {}, &Key::Time);
     if (next == keys.begin()) return keys.front().Value;
     if (next == keys.end()) return keys.back().Value;

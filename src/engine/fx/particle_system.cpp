@@ -68,6 +68,12 @@ void ParticleSystem::ReportParticles() {
 }
 
 void ParticleSystem::Update() {
+    // A step that emits nothing reads the two lines from the list of motions on, and those alone; a death reads the
+    // looks' list and the largest size in one line.
+    constexpr auto line = [](size_t offset) { return (offset - InlineLineStart()) / 64; };
+    static_assert(line(offsetof(ParticleSystem, m_NextBurst)) == 1 && line(offsetof(ParticleSystem, m_Renderer)) == 1 &&
+                  line(offsetof(ParticleSystem, m_Renderer) + sizeof(m_Renderer) - 1) == 1);
+    static_assert(line(offsetof(ParticleSystem, m_Looks)) == line(offsetof(ParticleSystem, m_TopSizeCount)));
     // Finished, or held by `Simulate`: it has nothing to do until it plays again.
     if (m_Paused || (!m_Playing && m_Motions.empty())) return SetUpdating(false);
     // A catch-up may already have run this frame; only then is the frame asked for.
@@ -328,6 +334,7 @@ void ParticleSystem::Restart() {
     m_Random.InitState(AutoRandomSeed ? static_cast<int32_t>(Random::Global().NextBits()) : RandomSeed);
     m_Time = 0;
     m_RateCarry = 0;
+    m_NextBurst = -std::numeric_limits<float>::infinity();
     m_CycleEnded = false;
     m_StepUntilFrame = UntilSeen;
     m_RateLerp = m_Random.Value();
@@ -347,8 +354,9 @@ bool ParticleSystem::CheckAuthoredValues() {
 
 void ParticleSystem::Advance(float seconds) {
     if (!(seconds > 0)) return;
-    // The bursts lie in a block of their own, which the emission reads after the step: it is on its way meanwhile.
-    if (m_Playing && !Bursts.empty()) Prefetch(Bursts.data());
+    // The bursts lie in a block of their own, which an emission that is due reads after the step: it is on its way
+    // meanwhile.
+    if (m_Playing && m_NextBurst < m_Time + seconds && !Bursts.empty()) Prefetch(Bursts.data());
     AgeParticles(seconds);
     if (m_Playing) Emit(seconds);
     if (m_Playing && m_CycleEnded && m_Motions.empty()) m_Playing = false;
@@ -398,10 +406,13 @@ void ParticleSystem::AgeParticles(float seconds) {
         m_Motions.resize(left);
         m_Looks.resize(left);
     }
-    if (topGone) CountTopSize();
+    // The box's size is the largest, kept as it changes: a step that did not change it reads no line of the looks.
+    if (topGone) {
+        CountTopSize();
+        m_BoxSize = m_TopSize;
+    }
     m_BoxLow = ToVector3(low);
     m_BoxHigh = ToVector3(high);
-    m_BoxSize = m_TopSize;
 }
 
 void ParticleSystem::CountTopSize() {
@@ -459,11 +470,13 @@ void ParticleSystem::Emit(float seconds) {
     while (left > 0 && !m_CycleEnded) {
         const double end = std::min(m_Time + left, duration);
         left -= end - m_Time;
-        EmitCycleSpan(m_Time, end, static_cast<float>(left));
+        // Bursts that lie ahead, with a rate that emits nothing, leave nothing to read until the next is due.
+        if (end > m_NextBurst) EmitCycleSpan(m_Time, end, static_cast<float>(left));
         m_Time = end;
         if (m_Time < duration) continue;
         if (Loop) {
             m_Time = 0;
+            m_NextBurst = -std::numeric_limits<float>::infinity();
         } else {
             m_CycleEnded = true;
         }
@@ -471,7 +484,11 @@ void ParticleSystem::Emit(float seconds) {
 }
 
 void ParticleSystem::EmitCycleSpan(double from, double to, float secondsAfter) {
-    if (!EmissionEnabled || m_EmitsNothing) return;
+    // Switched off, it looks again at each step, as the switch may come back on.
+    if (!EmissionEnabled || m_EmitsNothing) {
+        m_NextBurst = -std::numeric_limits<float>::infinity();
+        return;
+    }
     const double duration = std::max<double>(Duration, ShortestDuration);
     const auto ageAt = [&](double birth) { return static_cast<float>(to - birth) + secondsAfter; };
     // The cone's slope, worked out at the span's first particle rather than for each one.
@@ -485,7 +502,10 @@ void ParticleSystem::EmitCycleSpan(double from, double to, float secondsAfter) {
         }
     }
 
-    const double rate = RateOverTime.Evaluate(static_cast<float>((from + to) / 2 / duration), m_RateLerp);
+    const double rate = RateOverTime.Mode == ParticleSystemCurveMode::Constant
+                            ? RateOverTime.ConstantMax
+                            : RateOf(static_cast<float>((from + to) / 2 / duration));
+    FindNextBurst(to, rate);
     if (!(rate > 0)) return;
     const double carried = m_RateCarry;
     m_RateCarry += rate * (to - from);
@@ -496,6 +516,31 @@ void ParticleSystem::EmitCycleSpan(double from, double to, float secondsAfter) {
         const double birth = std::clamp(from + (i + 1 - carried) / rate, from, to);
         EmitAt(birth, ageAt(birth), slope);
     }
+}
+
+double ParticleSystem::RateOf(float cycleTime) const {
+    return RateOverTime.Evaluate(cycleTime, m_RateLerp);
+}
+
+void ParticleSystem::FindNextBurst(double to, double rate) {
+    // A rate that changes over the cycle, or emits, is read at each step.
+    const bool constantRate = RateOverTime.Mode == ParticleSystemCurveMode::Constant ||
+                              RateOverTime.Mode == ParticleSystemCurveMode::TwoConstants;
+    m_NextBurst = -std::numeric_limits<float>::infinity();
+    if (!constantRate || rate > 0) return;
+    // The first burst that a span from `to` on would meet, worked out as the span's own test does.
+    double next = std::numeric_limits<double>::infinity();
+    for (const ParticleBurst& burst : Bursts) {
+        if (burst.Count <= 0) continue;
+        for (int cycle = 0; cycle < burst.Cycles; ++cycle) {
+            const double time = burst.Time + static_cast<double>(cycle) * burst.Interval;
+            if (time >= to) next = std::min(next, time);
+        }
+    }
+    // Rounded down, so that the test of a span never passes over the burst.
+    auto rounded = static_cast<float>(next);
+    if (rounded > next) rounded = std::nextafter(rounded, -std::numeric_limits<float>::infinity());
+    m_NextBurst = rounded;
 }
 
 void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
@@ -528,13 +573,12 @@ void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
     } else if (reach == m_TopSize) {
         ++m_TopSizeCount;
     }
+    m_BoxSize = m_TopSize;
     if (m_Motions.size() == 1) {
         m_BoxLow = m_BoxHigh = born.Position;
-        m_BoxSize = reach;
     } else {
         m_BoxLow = glm::min(m_BoxLow, born.Position);
         m_BoxHigh = glm::max(m_BoxHigh, born.Position);
-        m_BoxSize = std::max(m_BoxSize, reach);
     }
 }
 

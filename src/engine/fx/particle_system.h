@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -128,6 +129,11 @@ private:
     void AgeParticles(float seconds);
     void Emit(float seconds);
     void EmitCycleSpan(double from, double to, float secondsAfter);
+    /// The rate at that normalised time of the cycle, of a rate that is not one constant: apart, so that a constant
+    /// one reads nothing of the end of the system.
+    [[gnu::noinline]] double RateOf(float cycleTime) const;
+    /// `m_NextBurst` after a span that ended at `to`, with the rate that the span emitted at.
+    void FindNextBurst(double to, double rate);
     /// `slope` is the tangent of the cone's half opening, worked out here while it is negative.
     void EmitAt(double cycleTime, float age, float& slope);
     bool CheckAuthoredValues();
@@ -159,10 +165,10 @@ private:
     }
 
     // What a step reads of a system lies in two lines of memory from the first field on (`InlineLineStart`): first
-    // the particles' list, the box and the flags, which the bounds read as well, then the clock and the timing. The
-    // bursts and the rate follow, which a step that emits reads; then, in one line, what each birth reads besides the
-    // start values; then, from a line start, what the bounds read of a wait. The start values and the colour over
-    // lifetime come last.
+    // the particles' list, the box and the flags, which the bounds read as well, then the clock, the timing and the
+    // next burst's time. The bursts and the rate follow, which a step reads only when it may emit; then, in one line,
+    // what each birth reads besides the start values; then, from a line start, what the bounds read of a wait. The
+    // start values and the colour over lifetime come last.
 
     /// Each list begins a line of memory, so that a step of a few particles reads as few lines as their size takes.
     template <class T>
@@ -170,8 +176,8 @@ private:
 
     Lines<Motion> m_Motions;
     /// The box of the particles' centres, in the system's space, and the largest size among them: each step starts
-    /// it afresh as it ages the particles and widens it as it emits, so that bounds need not visit every particle. It
-    /// holds whenever there are particles.
+    /// the box afresh as it ages the particles and widens it as it emits, and the size follows `m_TopSize` as that
+    /// changes, so that bounds need not visit every particle. It holds whenever there are particles.
     Vector3 m_BoxLow{0};
     Vector3 m_BoxHigh{0};
     float m_BoxSize = 0;
@@ -203,7 +209,10 @@ public:
     float SimulationSpeed = 1;
 
 private:
-    float m_RateLerp = 0;
+    /// The cycle time of the next burst, rounded down, while the rate emits nothing, so that a step reads neither the
+    /// bursts nor the rate before then; minus infinity while they are to be read at each step (a rate that emits, a
+    /// cycle that has just begun), infinity when this cycle has no burst left.
+    float m_NextBurst = -std::numeric_limits<float>::infinity();
     /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
     /// looked.
     int m_SteppedFrame = -1;
@@ -220,6 +229,8 @@ private:
     Ref<ParticleSystemRenderer> m_Renderer;
 
 public:
+    /// Of a system whose rate emits nothing, these are read as it starts, as each cycle begins and at each burst: a
+    /// change in between takes effect at the next of those.
     std::vector<ParticleBurst> Bursts;
     /// Particles a second, over the normalised time of the cycle.
     MinMaxCurve RateOverTime = 10.0f;
@@ -277,6 +288,9 @@ private:
     mutable std::vector<Particle> m_Read;
     int m_SteadyStretch = 0;
     bool m_ReportedBadValues = false;
+    /// Where between its two ends a rate of two values lies for this start: read only for a rate that is not one
+    /// constant.
+    float m_RateLerp = 0;
 };
 
 constexpr size_t ParticleSystem::InlineLineStart() {

@@ -1,6 +1,7 @@
 #include "engine/base/math.h"
 
 #include <bit>
+#include <limits>
 #include <set>
 
 #include "engine/base/curve.h"
@@ -97,6 +98,31 @@ TEST(Curve, BlendsStepsAndWraps) {
     EXPECT_FLOAT_EQ(line.Evaluate(3.5f), 17.5f);
     EXPECT_EQ(Curve({{0, 1, 0, Infinity}, {1, 2}}).Evaluate(0.9f), 1);
     EXPECT_EQ(Gradient(Color::Black, Color::White).Evaluate(0.5f), Color::Gray);
+}
+
+/// Two keys answer as more keys do, to the bit: keys before the first or past the second change nothing between them,
+/// and times on the keys, outside them or not a number fall where the search over the keys puts them.
+TEST(Curve, TwoKeysAnswerAsTheSearchOverMoreKeysDoes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Keyframe from{0.25f, 1, 0.5f, 0.5f};
+    const Keyframe to{0.75f, 3, -2, -2};
+    const Curve two({from, to});
+    const Curve three({{-5, 7}, from, to});
+    const Curve four({from, to, {2, 9}, {3, -1}});
+    for (const float time : {0.25f, 0.3f, 0.5f, 0.7499f}) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(two.Evaluate(time)), std::bit_cast<uint32_t>(four.Evaluate(time))) << time;
+        EXPECT_EQ(std::bit_cast<uint32_t>(two.Evaluate(time)), std::bit_cast<uint32_t>(three.Evaluate(time))) << time;
+    }
+    EXPECT_EQ(two.Evaluate(0.75f), 3);
+    EXPECT_EQ(two.Evaluate(-1), 1);
+    EXPECT_EQ(two.Evaluate(1), 3);
+    // Not a number is past every key for the search.
+    EXPECT_EQ(Curve({from, to, {2, 9}}).Evaluate(nan), 9);
+    EXPECT_EQ(two.Evaluate(nan), 3);
+    const Gradient fade(Color::Black, Color::White);
+    EXPECT_EQ(fade.Evaluate(-1), Color::Black);
+    EXPECT_EQ(fade.Evaluate(2), Color::White);
+    EXPECT_EQ(fade.Evaluate(nan), Color::White);
 }
 
 TEST(Curve, KeysEditionFollowsTheKeysThroughCopiesAndMoves) {

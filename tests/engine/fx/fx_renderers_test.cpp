@@ -530,6 +530,25 @@ TEST_F(FxRenderersTest, ParticleBoundsWidenByTheLargestLivingParticleAsTheLarges
     EXPECT_GE(shrinks, 3);
 }
 
+/// A size that is not a number counts for none, from the frame of its birth on: the bounds are the particles' centres.
+TEST_F(FxRenderersTest, ParticlesWhoseSizeIsNoNumberWidenTheBoundsByNothing) {
+    const auto object = test::BuildObject(R"({ ParticleSystem: { RateOverTime: 0, StartSpeed: 0, StartLifetime: 0.2,
+        Bursts: [{ Time: 0, Count: 3 }], PlayOnAwake: false }, ParticleSystemRenderer: {} })");
+    object->GetTransform()->SetPosition(Vector3(2, 0, 1));
+    const auto renderer = object->GetComponent<Renderer>();
+    const auto system = object->GetComponent<ParticleSystem>();
+    system->StartSize = std::numeric_limits<float>::quiet_NaN();
+    system->Play();
+    for (int frame = 0; frame < 5; ++frame) {
+        Step();
+        SCOPED_TRACE(frame);
+        Bounds bounds;
+        ASSERT_TRUE(renderer->TryGetBounds(bounds));
+        EXPECT_EQ(bounds.Center, Vector3(2, 0, 1));
+        EXPECT_EQ(bounds.Size(), Vector3(0));
+    }
+}
+
 TEST_F(FxRenderersTest, ParticleBoundsExistExactlyWhileTheSystemHasParticles) {
     const auto object = test::BuildObject(R"({ ParticleSystem: { Duration: 0.5, Loop: false, RateOverTime: 20,
         StartLifetime: [0.1, 0.4], Bursts: [{ Time: 0, Count: 3 }], AutoRandomSeed: false, RandomSeed: 2 },

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
@@ -53,6 +54,42 @@ TEST_F(ParticleSystemTest, EmitsItsRateAndBurstsOverASecondOfFrames) {
         EXPECT_EQ(system->ParticleCount(), each.Count);
         system->GetSceneObject()->SetActive(false);
     }
+}
+
+/// A system that emits only bursts reads them again only when the next is due: each still lands in the frame whose
+/// span of the cycle holds it, through loops, uneven frames, times that no float holds, and a switch off and on.
+TEST_F(ParticleSystemTest, EachBurstLandsInTheFrameThatReachesIt) {
+    const std::vector<ParticleBurst> bursts = {
+        {.Time = 0.25f, .Count = 2}, {.Time = 0.05f, .Count = 1, .Cycles = 4, .Interval = 0.07f}, {.Time = 0.6f}};
+    const double duration = 0.5;
+    const Ref<ParticleSystem> system = AddSystem("RateOverTime: 0, Duration: 0.5, PlayOnAwake: false");
+    system->Bursts = bursts;
+    system->Play();
+    double time = 0;
+    int expected = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE(frame);
+        // Frames of a 64th land on the burst at a quarter exactly; the uneven ones fall between.
+        const float seconds = frame < 40 ? 1.0f / 64 : FrameSeconds * static_cast<float>(1 + frame % 3);
+        const bool on = frame < 50 || frame >= 58;
+        system->EmissionEnabled = on;
+        Step(1, seconds);
+        // The frame's span of the cycle, in pieces where it loops.
+        for (double left = seconds; left > 0;) {
+            const double to = std::min(time + left, duration);
+            left -= to - time;
+            for (const ParticleBurst& burst : bursts) {
+                for (int cycle = 0; cycle < burst.Cycles; ++cycle) {
+                    const double at = burst.Time + static_cast<double>(cycle) * burst.Interval;
+                    if (on && at >= time && at < to) expected += burst.Count;
+                }
+            }
+            time = to < duration ? to : 0;
+        }
+        ASSERT_EQ(system->ParticleCount(), expected);
+    }
+    // Six in each of the loops, but for those that fell while it was switched off; none from past the cycle's end.
+    EXPECT_GT(expected, 30);
 }
 
 TEST_F(ParticleSystemTest, SimulatingASecondMatchesStepping) {
