@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "engine/base/line_allocator.h"
+#include "engine/base/prefetch.h"
 
 #include <algorithm>
 #include <array>
@@ -46,6 +47,12 @@ public:
     void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
               std::span<const uint32_t> passOver);
     void Forget() { m_Keeping = false; }
+    void Fetch(float x, float z) const {
+        const Head& head = m_Heads[BucketOf(CellOf(x), CellOf(z))];
+        if (head.Count == 0) return;
+        Prefetch(head.Entries);
+        if (head.Count > 2) Prefetch(head.Entries + 2);
+    }
     /// Nothing: no pair is ever made.
     void calculateOverlappingPairs(btDispatcher*) override {}
     btOverlappingPairCache* getOverlappingPairCache() override { return &m_Pairs; }
@@ -634,6 +641,10 @@ void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int group
 
 void GridBroadphase::Forget() {
     m_Grid->Forget();
+}
+
+void GridBroadphase::Fetch(float x, float z) const {
+    m_Grid->Fetch(x, z);
 }
 
 bool GridBroadphase::IsSound() const {

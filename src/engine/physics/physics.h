@@ -76,6 +76,9 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
 /// lays them out: the box round the row comes from its two end rays, and a row whose box holds no candidate works out
 /// no origin. `met` is cleared first and gets, in the order of the rays, what each ray that met something found, as
 /// `Raycast` would from its origin. Gives the count of those.
+/// Asks for the first lines of memory that a query about this place reads, for a caller that asks one soon and has
+/// other work to do before: the wait for them then overlaps that work. It changes nothing but timing.
+void FetchAbout(Vector3 point);
 int RaycastRow(Vector3 first, Vector3 across, float gap, int count, Vector3 direction, float maxDistance,
                const QueryFilter& filter, std::vector<RowHit>& met);
 /// Every collider on the ray once, at its nearest point; `hits` is cleared first. Gives the count.
