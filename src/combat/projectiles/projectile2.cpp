@@ -15,6 +15,7 @@
 #include "engine/base/exception.h"
 #include "engine/base/prefetch.h"
 #include "engine/base/sort.h"
+#include "engine/physics/physics.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -278,6 +279,9 @@ void Projectile2::NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& wait
 void Projectile2::Step(ShotFlight& flight) {
     // Any count below one sweeps: it stops there, so that an update that may not sweep can wait for ever.
     if (flight.TimeSlice > 0) --flight.TimeSlice;
+    // The sweep's first reads of the broadphase are found through one another, after the step has placed the shot:
+    // asked for where the last step left it, they come in while this one moves it.
+    if (flight.TimeSlice < 1 && flight.Active && flight.LayerMask != 0) engine::Physics::FetchAbout(flight.Current);
     // Only a flight's first update has a stored time to add, which it takes.
     const float step = engine::Time::DeltaTime() + (flight.FirstFrame ? std::exchange(m_StoredDeltaTime, 0.0f) : 0.0f);
     if (step < EPSILON) return;

@@ -33,10 +33,6 @@ QUOR_REGISTER(ProjectileMotionAngled) {}
 
 namespace {
 constexpr float EPSILON = 0.00001f;
-/// How far apart, squared, two unit directions may lie and still count as one way. A straight flight's step, the
-/// difference of two positions, wavers in its last bits from update to update; this is well above that and far
-/// below a turn that anybody could see.
-constexpr float SAME_WAY = 1e-10f;
 /// The pose of a transform that moves nothing, to the bit.
 const Vector3 NOWHERE{0, 0, 0};
 const Quaternion NO_TURN{1, 0, 0, 0};
@@ -93,19 +89,36 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, ShotFlight& fligh
     }
     flight.Current = next;
     const Vector3 step = flight.Current - flight.Previous;
-    const float length = engine::Magnitude(step);
-    // Without a step to speak of, the way is the one that the projectile faced before it.
-    const Vector3 direction = length > MIN_DELTA ? step / length : start * engine::Axis::Forward;
-    // It faces the way that it was last turned to, and nothing else has turned it since.
-    const bool faces = engine::SqrMagnitude(direction - flight.FacedDirection) < SAME_WAY && flight.RotationIsFaced;
-    const bool turned = flight.UpdateRotation && !faces;
-    if (turned) projectile.MotionInstance().FaceDirection(flight, transform, direction);
+    bool turned = false;
+    // A step that surely goes the way that it was last turned to needs no way of its own: most steps of a flight.
+    if (flight.UpdateRotation && !(flight.RotationIsFaced && SurelyAlong(step, flight.FacedDirection))) {
+        const float length = engine::Magnitude(step);
+        // Without a step to speak of, the way is the one that the projectile faced before it.
+        const Vector3 direction = length > MIN_DELTA ? step / length : start * engine::Axis::Forward;
+        // It faces the way that it was last turned to, and nothing else has turned it since.
+        const bool faces = engine::SqrMagnitude(direction - flight.FacedDirection) < SAME_WAY && flight.RotationIsFaced;
+        turned = !faces;
+        if (turned) projectile.MotionInstance().FaceDirection(flight, transform, direction);
+    }
     // Set under a parent, the world rotation that a turn gives is not known without a read.
     flight.RotationKnown = !turned;
     flight.AsLocal = asLocal;
     flight.Stamp = transform.PoseStamp();
     Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, flight.Previous, flight.Current, Color::Cyan,
                                Projectile2::DEBUG_DRAW_DURATION);
+}
+
+bool ProjectileMotion::SurelyAlong(Vector3 step, Vector3 faced) {
+    // The step's way, `step / |step|`, lies within the sine's bound of `faced` (the computed cross product is within
+    // 5e-7 |step| of the true one), so that it is less than 7e-6 from `faced`, with the rounding of the root and the
+    // division; squared, that is half of `SAME_WAY`. A step of any length past 2e-5 is a step to speak of.
+    constexpr float SURE_SINE_SQUARED = 4e-11f;
+    constexpr float SURE_LENGTH_SQUARED = 4e-10f;
+    static_assert(SURE_LENGTH_SQUARED > 2 * MIN_DELTA * MIN_DELTA && SURE_SINE_SQUARED < SAME_WAY / 2);
+    const float square = engine::Dot(step, step);
+    if (!(square > SURE_LENGTH_SQUARED) || !(engine::Dot(step, faced) > 0)) return false;
+    const Vector3 across = engine::Cross(step, faced);
+    return engine::Dot(across, across) <= SURE_SINE_SQUARED * square;
 }
 
 bool ProjectileMotion::StandsAsLocal(const engine::Transform& transform) {

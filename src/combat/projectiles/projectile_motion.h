@@ -44,6 +44,14 @@ public:
     static void PlaceAt(engine::Transform& transform, Vector3 position);
 
     static constexpr float MIN_DELTA = 0.00001f;
+    /// How far apart, squared, a step's way may lie from the way that the projectile was turned to, and still count
+    /// as that way, so that it is not turned again. A straight flight's step, the difference of two positions, wavers
+    /// in its last bits from update to update; this is well above that and far below a turn that anybody could see.
+    static constexpr float SAME_WAY = 1e-10f;
+    /// Whether the step's way (`step / |step|`, a step longer than `MIN_DELTA`) is certainly within `SAME_WAY` of
+    /// `faced`, a unit vector, as that test works it out in floats: found without the root and the division that the
+    /// way takes. False leaves the answer to that test.
+    static bool SurelyAlong(Vector3 step, Vector3 faced);
 
     Vector3 PreviousPosition() const { return m_Flight ? m_Flight->Previous : Vector3{0}; }
     Vector3 CurrentPosition() const { return m_Flight ? m_Flight->Current : Vector3{0}; }

@@ -6,6 +6,9 @@
 
 #include <deque>
 
+#include "engine/base/line_allocator.h"
+#include "engine/base/prefetch.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,6 +47,12 @@ public:
     void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
               std::span<const uint32_t> passOver);
     void Forget() { m_Keeping = false; }
+    void Fetch(float x, float z) const {
+        const Head& head = m_Heads[BucketOf(CellOf(x), CellOf(z))];
+        if (head.Count == 0) return;
+        Prefetch(head.Entries);
+        if (head.Count > 2) Prefetch(head.Entries + 2);
+    }
     /// Nothing: no pair is ever made.
     void calculateOverlappingPairs(btDispatcher*) override {}
     btOverlappingPairCache* getOverlappingPairCache() override { return &m_Pairs; }
@@ -79,24 +88,37 @@ private:
         uint32_t Marked : 1;
     };
 
-    /// A cell's list of boxes, and the filter groups of those boxes together, for a gather to pass over a cell where
-    /// none is on its groups. The groups stay exact: a box that leaves or changes its group gives them afresh.
-    struct Cell {
-        std::vector<Entry> Entries;
+    /// A cell's list of boxes. It starts a line of memory, so that no box of it lies across two.
+    using List = std::vector<Entry, LineAllocator<Entry>>;
+    /// What a gather reads of a cell before its boxes, kept side by side with the other cells' in an array of its own,
+    /// four to a line of memory: the filter groups of all its boxes, for a gather to pass over a cell where none is on
+    /// its groups without reading more of it, and where its list lies. The groups stay exact: a box that leaves or
+    /// changes its group gives them afresh; the rest follows each change of the list.
+    struct Head {
+        const Entry* Entries = nullptr;
+        uint32_t Count = 0;
         uint32_t Groups = 0;
-
-        void Regroup() {
-            Groups = 0;
-            for (const Entry& entry : Entries) Groups |= static_cast<uint32_t>(entry.Group);
-        }
     };
+    static_assert(sizeof(Head) == 16);
 
     int32_t CellOf(double coordinate) const;
     Cells CellsOf(const btVector3& low, const btVector3& high) const;
     /// Within the cells that ever held a box; empty (`X0 > X1`) when they meet none.
     Cells Clip(Cells cells) const;
     uint32_t BucketOf(int32_t x, int32_t z) const;
-    Cell& Bucket(int32_t x, int32_t z) { return m_Buckets[BucketOf(x, z)]; }
+    /// Its head, after a change of the list.
+    void Follow(uint32_t bucket) {
+        Head& head = m_Heads[bucket];
+        head.Entries = m_Lists[bucket].data();
+        head.Count = static_cast<uint32_t>(m_Lists[bucket].size());
+    }
+    /// Its head, after a box left the list or changed its group.
+    void Regroup(uint32_t bucket) {
+        uint32_t groups = 0;
+        for (const Entry& entry : m_Lists[bucket]) groups |= static_cast<uint32_t>(entry.Group);
+        m_Heads[bucket].Groups = groups;
+        Follow(bucket);
+    }
     void Insert(Proxy& proxy);
     void Take(Proxy& proxy);
     /// A mark that no proxy carries yet, for a query to tell those it has handed over.
@@ -154,7 +176,9 @@ private:
     bool m_KeptMarked = false;
     uint64_t m_KeptVersion = 0;
     bool m_Keeping = false;
-    std::vector<Cell> m_Buckets;
+    /// Each bucket's list and its head, by the bucket's number.
+    std::vector<List> m_Lists;
+    std::vector<Head, LineAllocator<Head>> m_Heads;
     std::vector<Entry> m_Wide;
     /// The cells that ever held a box, so that a long ray walks only those.
     Cells m_Used{1, 1, 0, 0};
@@ -200,7 +224,8 @@ void SetBox(Entry& entry, const btVector3& low, const btVector3& high) {
 GridBroadphase::Grid::Grid(float cellSize)
     : m_CellSize(cellSize),
       m_InverseCellSize(1.0 / static_cast<double>(cellSize)),
-      m_Buckets(DenseCells + BucketCount) {}
+      m_Lists(DenseCells + BucketCount),
+      m_Heads(DenseCells + BucketCount) {}
 
 int32_t GridBroadphase::Grid::CellOf(double coordinate) const {
     double cell = coordinate * m_InverseCellSize;
@@ -250,25 +275,26 @@ void GridBroadphase::Grid::Insert(Proxy& proxy) {
     for (int32_t z = span.Z0; z <= span.Z1; ++z) {
         for (int32_t x = span.X0; x <= span.X1; ++x) {
             // Two of its cells may share a bucket, which then lists it once.
-            Cell& cell = Bucket(x, z);
-            std::vector<Entry>& bucket = cell.Entries;
-            if (bucket.capacity() == 0) bucket.reserve(CellRoom);
-            if (bucket.empty() || bucket.back().Index != proxy.Index) bucket.push_back(entry);
-            cell.Groups |= static_cast<uint32_t>(entry.Group);
+            const uint32_t bucket = BucketOf(x, z);
+            List& list = m_Lists[bucket];
+            if (list.capacity() == 0) list.reserve(CellRoom);
+            if (list.empty() || list.back().Index != proxy.Index) list.push_back(entry);
+            m_Heads[bucket].Groups |= static_cast<uint32_t>(entry.Group);
+            Follow(bucket);
         }
     }
 }
 
 void GridBroadphase::Grid::Take(Proxy& proxy) {
-    const auto removeOne = [&](Cell& cell) {
-        std::vector<Entry>& list = cell.Entries;
+    const auto removeOne = [&](uint32_t bucket) {
+        List& list = m_Lists[bucket];
         auto at =
             std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.Index == proxy.Index; });
         // Gone already from a bucket that two of its cells share.
         if (at == list.end()) return;
         *at = list.back();
         list.pop_back();
-        cell.Regroup();
+        Regroup(bucket);
     };
     if (proxy.Wide) {
         // Few, and the order in which queries try them is kept.
@@ -278,7 +304,7 @@ void GridBroadphase::Grid::Take(Proxy& proxy) {
     }
     const Cells span = proxy.Span;
     for (int32_t z = span.Z0; z <= span.Z1; ++z) {
-        for (int32_t x = span.X0; x <= span.X1; ++x) removeOne(Bucket(x, z));
+        for (int32_t x = span.X0; x <= span.X1; ++x) removeOne(BucketOf(x, z));
     }
 }
 
@@ -356,7 +382,7 @@ void GridBroadphase::Grid::SetFilter(btBroadphaseProxy* handle, int group, bool 
     });
     if (!proxy.Wide) {
         for (int32_t z = proxy.Span.Z0; z <= proxy.Span.Z1; ++z) {
-            for (int32_t x = proxy.Span.X0; x <= proxy.Span.X1; ++x) Bucket(x, z).Regroup();
+            for (int32_t x = proxy.Span.X0; x <= proxy.Span.X1; ++x) Regroup(BucketOf(x, z));
         }
     }
 }
@@ -364,7 +390,7 @@ void GridBroadphase::Grid::SetFilter(btBroadphaseProxy* handle, int group, bool 
 template <class Change>
 void GridBroadphase::Grid::ForEachEntry(Proxy& proxy, Change&& change) {
     // A list holds a box once.
-    const auto update = [&](std::vector<Entry>& list) {
+    const auto update = [&](auto& list) {
         for (Entry& entry : list) {
             if (entry.Index != proxy.Index) continue;
             change(entry);
@@ -374,7 +400,7 @@ void GridBroadphase::Grid::ForEachEntry(Proxy& proxy, Change&& change) {
     if (proxy.Wide) return update(m_Wide);
     const Cells& span = proxy.Span;
     for (int32_t z = span.Z0; z <= span.Z1; ++z) {
-        for (int32_t x = span.X0; x <= span.X1; ++x) update(Bucket(x, z).Entries);
+        for (int32_t x = span.X0; x <= span.X1; ++x) update(m_Lists[BucketOf(x, z)]);
     }
 }
 
@@ -397,27 +423,27 @@ void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVect
         if (passes(entry)) take(entry);
     }
     const Cells cells = Clip(CellsOf(aabbMin, aabbMax));
-    // A cell that lists no box on the filter's groups is passed over unread.
-    const auto holdsGroups = [&](const Cell& cell) {
-        return !Filtered || (cell.Groups & static_cast<uint32_t>(groups)) != 0;
+    // A cell that lists no box on the filter's groups is passed over with a look at its head alone.
+    const auto holdsGroups = [&](const Head& head) {
+        return !Filtered || (head.Groups & static_cast<uint32_t>(groups)) != 0;
     };
     if (cells.X0 == cells.X1 && cells.Z0 == cells.Z1) {
         // One cell (most queries): each box is listed there once.
-        const Cell& cell = Bucket(cells.X0, cells.Z0);
-        if (!holdsGroups(cell)) return;
-        for (const Entry& entry : cell.Entries) {
-            if (passes(entry)) take(entry);
+        const Head& head = m_Heads[BucketOf(cells.X0, cells.Z0)];
+        if (!holdsGroups(head)) return;
+        for (const Entry *entry = head.Entries, *end = entry + head.Count; entry != end; ++entry) {
+            if (passes(*entry)) take(*entry);
         }
         return;
     }
     const uint32_t stamp = NextStamp();
     for (int32_t z = cells.Z0; z <= cells.Z1; ++z) {
         for (int32_t x = cells.X0; x <= cells.X1; ++x) {
-            const Cell& cell = Bucket(x, z);
-            if (!holdsGroups(cell)) continue;
-            for (const Entry& entry : cell.Entries) {
-                if (!passes(entry) || SeenBefore(entry, stamp)) continue;
-                take(entry);
+            const Head& head = m_Heads[BucketOf(x, z)];
+            if (!holdsGroups(head)) continue;
+            for (const Entry *entry = head.Entries, *end = entry + head.Count; entry != end; ++entry) {
+                if (!passes(*entry) || SeenBefore(*entry, stamp)) continue;
+                take(*entry);
             }
         }
     }
@@ -523,7 +549,7 @@ void GridBroadphase::Grid::rayTest(const btVector3& rayFrom, const btVector3& ra
         const int32_t firstRow = std::max(CellOf(std::min(zEnter, zExit) + lowZ - slack), m_Used.Z0);
         const int32_t lastRow = std::min(CellOf(std::max(zEnter, zExit) + highZ + slack), m_Used.Z1);
         for (int32_t z = firstRow; z <= lastRow; ++z) {
-            for (const Entry& entry : Bucket(x, z).Entries) {
+            for (const Entry& entry : m_Lists[BucketOf(x, z)]) {
                 if (!meets(entry) || SeenBefore(entry, stamp)) continue;
                 callback.process(OwnerOf(entry));
             }
@@ -538,7 +564,7 @@ bool GridBroadphase::Grid::IsSound() const {
         }
         return entry.Group == proxy.m_collisionFilterGroup && (entry.Marked != 0) == proxy.Marked;
     };
-    const auto listedOnce = [&](const std::vector<Entry>& list, const Proxy& proxy) {
+    const auto listedOnce = [&](const auto& list, const Proxy& proxy) {
         int count = 0;
         for (const Entry& entry : list) {
             if (entry.Index != proxy.Index) continue;
@@ -561,16 +587,18 @@ bool GridBroadphase::Grid::IsSound() const {
         std::sort(buckets.begin(), buckets.end());
         buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
         for (const uint32_t bucket : buckets) {
-            if (!listedOnce(m_Buckets[bucket].Entries, proxy)) return false;
+            if (!listedOnce(m_Lists[bucket], proxy)) return false;
         }
         expected += buckets.size();
     }
     size_t listed = 0;
-    for (const Cell& cell : m_Buckets) {
-        listed += cell.Entries.size();
+    for (size_t bucket = 0; bucket < m_Lists.size(); ++bucket) {
+        const List& list = m_Lists[bucket];
+        const Head& head = m_Heads[bucket];
+        listed += list.size();
         uint32_t groups = 0;
-        for (const Entry& entry : cell.Entries) groups |= static_cast<uint32_t>(entry.Group);
-        if (groups != cell.Groups) return false;
+        for (const Entry& entry : list) groups |= static_cast<uint32_t>(entry.Group);
+        if (groups != head.Groups || head.Entries != list.data() || head.Count != list.size()) return false;
     }
     return listed == expected;
 }
@@ -613,6 +641,10 @@ void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int group
 
 void GridBroadphase::Forget() {
     m_Grid->Forget();
+}
+
+void GridBroadphase::Fetch(float x, float z) const {
+    m_Grid->Fetch(x, z);
 }
 
 bool GridBroadphase::IsSound() const {

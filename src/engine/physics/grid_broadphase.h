@@ -64,6 +64,9 @@ public:
     void Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
               std::span<const uint32_t> passOver = {});
     void Forget();
+    /// Asks for what a gather about this place on the level plane reads first, the cell's head and the start of its
+    /// list, for a caller that will ask soon and has other work before: it changes nothing but timing.
+    void Fetch(float x, float z) const;
     /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is; and
     /// whether each cell keeps the groups of its boxes.
     bool IsSound() const;

@@ -792,6 +792,10 @@ int RaycastRow(Vector3 first, Vector3 across, float gap, int count, Vector3 dire
                         });
 }
 
+void FetchAbout(Vector3 point) {
+    PhysicsWorld::Get().FetchAbout(point);
+}
+
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask) {
     RaycastHit hit;
     return Raycast(origin, direction, maxDistance, QueryFilter{.LayerMask = layerMask}, hit);

@@ -72,6 +72,9 @@ bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter, Rayca
 /// of them rather than once a ray. `hits` is as long as `origins`; gives the count of rays that met something.
 int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float maxDistance, const QueryFilter& filter,
                     std::span<RaycastHit> hits);
+/// Asks for the first lines of memory that a query about this place reads, for a caller that asks one soon and has
+/// other work to do before: the wait for them then overlaps that work. It changes nothing but timing.
+void FetchAbout(Vector3 point);
 /// `RaycastParallel` for a row of `count` rays, the `k`th from `first + across * (gap * k)`, as a sweep across a band
 /// lays them out: the box round the row comes from its two end rays, and a row whose box holds no candidate works out
 /// no origin. `met` is cleared first and gets, in the order of the rays, what each ray that met something found, as

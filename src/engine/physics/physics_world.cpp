@@ -239,6 +239,10 @@ int PhysicsWorld::State::SetLayer(Body& body, int layer, bool trigger) {
     return previous;
 }
 
+void PhysicsWorld::FetchAbout(Vector3 point) const {
+    m_State.Broadphase.Fetch(point.x, point.z);
+}
+
 void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) {
     m_State.Broadphase.Interface().aabbTest(low, high, callback);
 }

@@ -105,6 +105,8 @@ public:
     /// Moves whenever an object joins or leaves the world: while it stands, a proxy number read before names the same
     /// collider.
     uint64_t MembershipStamp() const;
+    /// Asks for what a query about this place reads of the broadphase first (`GridBroadphase::Fetch`).
+    void FetchAbout(Vector3 point) const;
     /// The enabled colliders, in the order they were enabled; some may be out of the world for a bad shape.
     const std::vector<Ref<Collider>>& Colliders() const { return m_Colliders; }
 

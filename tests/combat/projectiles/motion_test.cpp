@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/so_hit.h"
 #include "engine/base/format.h"
+#include "engine/base/math.h"
 #include "engine/reflect/serializer.h"
 #include "engine/scene/transform.h"
 #include "support/combat_arena.h"
@@ -281,6 +283,59 @@ TEST_F(MotionTest, AReusedCloneFliesEachMotionAsAFreshCloneDoes) {
         reused->OnStop(true);
         fresh->OnStop(true);
     }
+}
+
+// A step that the quick test takes for one along the faced way must be one that the full test of its way takes so
+// too, or a shot would stay unturned where it turned before: steps of straight flights at every speed from every
+// place, and steps turned away from the faced way by angles around the bound of the full test.
+TEST(SurelyAlongTest, ASureStepIsOneThatTheFullTestFindsAlongTheWay) {
+    std::mt19937 random(81);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::uniform_real_distribution<float> exponent(0, 1);
+    const auto direction = [&] {
+        Vector3 v;
+        do v = {unit(random), unit(random), unit(random)};
+        while (engine::SqrMagnitude(v) < 0.01f);
+        return v / engine::Magnitude(v);
+    };
+    const auto alongTheWay = [](Vector3 step, Vector3 faced) {
+        const float length = engine::Magnitude(step);
+        return length > ProjectileMotion::MIN_DELTA &&
+               engine::SqrMagnitude(step / length - faced) < ProjectileMotion::SAME_WAY;
+    };
+    int sure = 0;
+    int fullOnly = 0;
+    for (int i = 0; i < 200000; ++i) {
+        // From a place anywhere within 300 m.
+        const Vector3 from = direction() * 300.0f * exponent(random);
+        Vector3 step;
+        Vector3 faced;
+        if (i % 2 == 0) {
+            // A straight flight at 0.1 to 100 m/s, in steps of a sixtieth to a thousandth of a second, faced the way of
+            // its first step as it was turned to it, and taking its second.
+            const Vector3 velocity = direction() * std::pow(10.0f, 3 * exponent(random) - 1);
+            const float seconds = 1 / (60 + 940 * exponent(random));
+            const Vector3 first = from + velocity * seconds;
+            faced = (first - from) / engine::Magnitude(first - from);
+            step = first + velocity * seconds - first;
+        } else {
+            // Turned away by 1e-8 to 1e-3 radians, 1e-5 to 100 m long.
+            faced = direction();
+            const Vector3 side = engine::Normalized(engine::Cross(faced, direction()));
+            const float angle = std::pow(10.0f, -8 + 5 * exponent(random));
+            const float length = std::pow(10.0f, -5 + 7 * exponent(random));
+            step = (faced * std::cos(angle) + side * std::sin(angle)) * length;
+        }
+        const bool quick = ProjectileMotion::SurelyAlong(step, faced);
+        const bool full = alongTheWay(step, faced);
+        ASSERT_TRUE(!quick || full) << engine::Format("step {0} {1} {2}, faced {3} {4} {5}", step.x, step.y, step.z,
+                                                      faced.x, faced.y, faced.z);
+        sure += quick;
+        fullOnly += full && !quick;
+    }
+    // Most steps that go the way are found so by the quick test; the rest are left to the full one.
+    EXPECT_GT(sure, 100000);
+    EXPECT_GT(fullOnly, 0);
 }
 
 } // namespace
