@@ -369,10 +369,10 @@ void Renderer::UpdateVisibility() {
         const Walked& entry = walk.Entries[i];
         Renderer* renderer = entry.Item;
         if (!renderer) continue;
-        const WalkList::Kind& kind = walk.Kinds[entry.Kind];
-        const BoundsFunction getBounds = kind.Get;
-        // A copy: a listener that enables a renderer of a new class may move the list of kinds.
-        const bool hears = kind.HearsVisibility;
+        // Kinds are only ever added, so the place of this one stays its own while listeners and a tightening enable
+        // renderers of new classes and move the list.
+        const uint8_t kind = entry.Kind;
+        const BoundsFunction getBounds = walk.Kinds[kind].Get;
         const Transform* place = entry.Place;
         bool wasVisible = entry.Visible;
         bool loose = entry.LooseBounds;
@@ -409,7 +409,7 @@ void Renderer::UpdateVisibility() {
             visible = seen();
         }
         if (visible != wasVisible) {
-            renderer->SetVisible(visible, hears);
+            renderer->SetVisible(visible, walk.Kinds[kind].HearsVisibility);
             readMasks();
         }
         // Listeners and a tightening may have changed its flags, or let it leave; the list may have moved.
