@@ -376,10 +376,11 @@ bool TrailRenderer::TryGetBounds(Bounds& bounds) const {
 }
 
 Renderer::WalkBounds TrailRenderer::BoundsForWalk() const {
-    return {[](const Renderer& renderer, const Transform&, BoxLanes& box) {
-                return static_cast<const TrailRenderer&>(renderer).TrailBounds(box);
-            },
-            FrameLine(), false};
+    return {.Get = [](const Renderer& renderer, const Transform&,
+                      BoxLanes& box) { return static_cast<const TrailRenderer&>(renderer).TrailBounds(box); },
+            .First = FrameLine(),
+            .ReadsPlace = false,
+            .HearsVisibility = false};
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {

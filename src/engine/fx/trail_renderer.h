@@ -164,6 +164,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     WalkBounds BoundsForWalk() const override;
+    void OnVisibilityChanged(bool) final {}
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
     /// Where the line that a frame reads begins: the width curve's edition.

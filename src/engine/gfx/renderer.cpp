@@ -69,6 +69,7 @@ struct WalkList {
         uint16_t Also = 0;
         uint16_t Through = 0;
         uint16_t ThroughAt = 0;
+        bool HearsVisibility = true;
     };
     std::vector<Kind> Kinds;
     size_t Holes = 0;
@@ -129,7 +130,8 @@ void Renderer::JoinWalk() {
                               .ReadsPlace = bounds.ReadsPlace,
                               .Also = within(offset(bounds.Also)),
                               .Through = within(offset(bounds.Through)),
-                              .ThroughAt = within(static_cast<ptrdiff_t>(bounds.ThroughAt))};
+                              .ThroughAt = within(static_cast<ptrdiff_t>(bounds.ThroughAt)),
+                              .HearsVisibility = bounds.HearsVisibility};
     const int32_t ticket = walk.NewTicket();
     walk.PlaceOf[static_cast<size_t>(ticket)] = static_cast<int32_t>(walk.Entries.size());
     walk.Entries.push_back({.Item = this,
@@ -178,11 +180,13 @@ bool MeshRenderer::TryGetBounds(Bounds& bounds) const {
 
 Renderer::WalkBounds MeshRenderer::BoundsForWalk() const {
     static_assert(offsetof(MeshRenderer, m_Kept) + sizeof(KeptMeshBox) - InlineLineStart() <= 64);
-    return {[](const Renderer& renderer, const Transform& place, BoxLanes& box) {
-                const auto& meshRenderer = static_cast<const MeshRenderer&>(renderer);
-                return KeptMeshBounds(meshRenderer.m_Mesh, place, meshRenderer.m_Kept, box);
-            },
-            &m_Mesh};
+    return {.Get =
+                [](const Renderer& renderer, const Transform& place, BoxLanes& box) {
+                    const auto& meshRenderer = static_cast<const MeshRenderer&>(renderer);
+                    return KeptMeshBounds(meshRenderer.m_Mesh, place, meshRenderer.m_Kept, box);
+                },
+            .First = &m_Mesh,
+            .HearsVisibility = false};
 }
 
 SlotList<Renderer>& Renderer::EnabledList() {
@@ -365,7 +369,10 @@ void Renderer::UpdateVisibility() {
         const Walked& entry = walk.Entries[i];
         Renderer* renderer = entry.Item;
         if (!renderer) continue;
-        const BoundsFunction getBounds = walk.Kinds[entry.Kind].Get;
+        // Kinds are only ever added, so the place of this one stays its own while listeners and a tightening enable
+        // renderers of new classes and move the list.
+        const uint8_t kind = entry.Kind;
+        const BoundsFunction getBounds = walk.Kinds[kind].Get;
         const Transform* place = entry.Place;
         bool wasVisible = entry.Visible;
         bool loose = entry.LooseBounds;
@@ -402,7 +409,7 @@ void Renderer::UpdateVisibility() {
             visible = seen();
         }
         if (visible != wasVisible) {
-            renderer->SetVisible(visible);
+            renderer->SetVisible(visible, walk.Kinds[kind].HearsVisibility);
             readMasks();
         }
         // Listeners and a tightening may have changed its flags, or let it leave; the list may have moved.
@@ -415,10 +422,10 @@ void Renderer::UpdateVisibility() {
     endOfWalk.Next = count;
 }
 
-void Renderer::SetVisible(bool visible) {
+void Renderer::SetVisible(bool visible, bool hears) {
     if (std::exchange(m_Visible, visible) == visible) return;
     if (m_WalkTicket >= 0) Walk().EntryOf(m_WalkTicket).Visible = visible;
-    OnVisibilityChanged(visible);
+    if (hears) OnVisibilityChanged(visible);
     visible ? BecameVisible() : BecameInvisible();
 }
 

@@ -89,7 +89,8 @@ protected:
     virtual void TightenBounds() {}
     /// Its object's transform, reached without a visit to the scene object while it is enabled.
     const Transform& Place() const { return m_Place ? *m_Place : *GetTransform(); }
-    /// After each change of `IsVisible`, before the events.
+    /// After each change of `IsVisible`, before the events. A class whose bounds say that its renderers hear of none
+    /// (`WalkBounds::HearsVisibility`) marks its own empty one final, so that none below it can hear of them either.
     virtual void OnVisibilityChanged(bool visible) {}
     /// `TryGetBounds` for that mesh, which a renderer of its own mesh passes without a copy of its reference.
     bool MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const;
@@ -113,8 +114,10 @@ protected:
     /// default, `TryGetBounds` through that table. Bounds that seldom or never read the transform say so, and the test
     /// fetches none of it ahead. Bounds that read a second line of the renderer name a field in it (`Also`), fetched
     /// with the first; those that read an object that the renderer points to name that pointer (`Through`) and where
-    /// in the object they read a line (`ThroughAt`), fetched nearer, once the renderer's line is in. Each class of
-    /// renderer names the same fields for each of its renderers.
+    /// in the object they read a line (`ThroughAt`), fetched nearer, once the renderer's line is in. A class whose
+    /// renderers hear of no change of their visibility says so (`HearsVisibility`): a change then reads nothing at
+    /// the renderer's head, where its table of functions lies. Each class of renderer names the same fields for each
+    /// of its renderers.
     struct WalkBounds {
         bool (*Get)(const Renderer& renderer, const Transform& place, BoxLanes& box) = nullptr;
         const void* First = nullptr;
@@ -122,12 +125,14 @@ protected:
         const void* Also = nullptr;
         const void* const* Through = nullptr;
         size_t ThroughAt = 0;
+        bool HearsVisibility = true;
     };
     virtual WalkBounds BoundsForWalk() const;
 
 private:
     static SlotList<Renderer>& EnabledList();
-    void SetVisible(bool visible);
+    /// `OnVisibilityChanged` is called only for one that `hears` of it.
+    void SetVisible(bool visible, bool hears = true);
     void JoinWalk();
     void LeaveWalk();
 
@@ -157,6 +162,7 @@ public:
 
 private:
     WalkBounds BoundsForWalk() const override;
+    void OnVisibilityChanged(bool) final {}
 
     alignas(16) Ref<Mesh> m_Mesh;
     mutable KeptMeshBox m_Kept;

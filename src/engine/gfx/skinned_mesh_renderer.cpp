@@ -49,10 +49,12 @@ void SkinnedMeshRenderer::FindBones() const {
 }
 
 Renderer::WalkBounds SkinnedMeshRenderer::BoundsForWalk() const {
-    return {[](const Renderer& renderer, const Transform& place, BoxLanes& box) {
-                return MeshBounds(static_cast<const SkinnedMeshRenderer&>(renderer).m_Mesh, place, box);
-            },
-            &m_Mesh};
+    return {.Get =
+                [](const Renderer& renderer, const Transform& place, BoxLanes& box) {
+                    return MeshBounds(static_cast<const SkinnedMeshRenderer&>(renderer).m_Mesh, place, box);
+                },
+            .First = &m_Mesh,
+            .HearsVisibility = false};
 }
 
 bool SkinnedMeshRenderer::CanSkin() const {

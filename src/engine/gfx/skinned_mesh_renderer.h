@@ -31,6 +31,7 @@ public:
 
 private:
     WalkBounds BoundsForWalk() const override;
+    void OnVisibilityChanged(bool) final {}
     bool CanSkin() const;
     void FindBones() const;
 

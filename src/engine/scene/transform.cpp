@@ -358,7 +358,11 @@ void Transform::LookAt(Vector3 target, Vector3 up) {
 }
 
 Matrix4 Transform::LocalMatrix() const {
-    return TRS(LocalPosition(), m_LocalRotation, m_LocalScale);
+    // The scale ends the line of memory that the walks up the chain read. The compiler would read each of its floats
+    // as four lanes, and so run into the next line (the kept world pose) and wait on it there: they are read one at a
+    // time, which it must not widen.
+    const volatile float* scale = &m_LocalScale.x;
+    return TRS(LocalPosition(), m_LocalRotation, Vector3(scale[0], scale[1], scale[2]));
 }
 
 Matrix4 Transform::LocalToWorld() const {
