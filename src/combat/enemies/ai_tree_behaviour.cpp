@@ -179,7 +179,9 @@ bool SimulatedUnit::UpdateTarget() {
     // The targets are compared in place, and the current targeting is written only when it changes: most units
     // keep their main one, and each reference taken would write its unit's counts.
     const CombatUnit* before = TargetInPlace();
-    if (m_CurrentTargeting != m_MainTargeting) m_CurrentTargeting = m_MainTargeting;
+    // Any move away from the main targeting, or back to it, is told; one that lands where it was, too.
+    bool switched = m_CurrentTargeting != m_MainTargeting;
+    if (switched) m_CurrentTargeting = m_MainTargeting;
     int best = std::numeric_limits<int>::min();
     for (const Ref<ITargetRequest>& request : m_Requests) {
         const Ref<BaseTargetingBehaviour> targeting = request->GetTargeting();
@@ -188,8 +190,10 @@ bool SimulatedUnit::UpdateTarget() {
         if (priority > best) {
             best = priority;
             m_CurrentTargeting = targeting;
+            switched = true;
         }
     }
+    if (switched) BaseTargetingBehaviour::NoteTargetingSwitched();
     return TargetInPlace() != before;
 }
 

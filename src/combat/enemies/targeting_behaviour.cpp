@@ -14,6 +14,7 @@
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/services/director.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/format.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
@@ -146,6 +147,10 @@ void BaseTargetingBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Targetable = m_CanTargetMe ? 1 : 0;
 }
 
+uint64_t BaseTargetingBehaviour::TargetStamp() {
+    return s_TargetEdition + engine::DestroyedCount();
+}
+
 void BaseTargetingBehaviour::Update() {
     if (m_TimeSlice > 0) --m_TimeSlice;
 }
@@ -265,6 +270,7 @@ void BaseTargetingBehaviour::SetTarget(const Ref<CombatUnit>& target) {
     OnSetTarget(target, previous);
     m_Target = target;
     ++s_AimEdition;
+    ++s_TargetEdition;
     if (!target || !target->GetTargeting()) return;
     std::vector<Weak<BaseTargetingBehaviour>>& list = target->GetTargeting()->m_TargetingMe;
     for (Weak<BaseTargetingBehaviour>& entry : list) {

@@ -89,6 +89,14 @@ public:
     /// Rises whenever what some unit's `GetTargetingMe` answers may have changed: a target set or cleared, a targeting
     /// given its unit or destroyed. A reader that keeps what it made of the lists checks them again only then.
     static uint64_t AimEdition() { return s_AimEdition; }
+    /// Rises whenever a unit's present target may have changed: a targeting's target set or cleared, or a unit's
+    /// current targeting switched. With `engine::DestroyedCount` beside it (`TargetStamp`), whoever checks a unit's
+    /// target every frame may check it again only once one of the two has moved.
+    static uint64_t TargetEdition() { return s_TargetEdition; }
+    /// Both counts only rise, so their sum stands exactly while neither moves.
+    static uint64_t TargetStamp();
+    /// A unit's current targeting is now another one.
+    static void NoteTargetingSwitched() { ++s_TargetEdition; }
     int GetTargetingMeCount() const;
     /// Whether at least `count` targetings have this unit as their target: counts no further than that.
     bool IsTargetedByAtLeast(int count) const;
@@ -184,6 +192,7 @@ private:
 
     static inline int s_Tokens = 0;
     static inline uint64_t s_AimEdition = 1;
+    static inline uint64_t s_TargetEdition = 1;
 };
 
 /// A unit's main targeting: enemies within its perception, favouring the target it stands on and those that others

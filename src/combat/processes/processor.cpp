@@ -43,8 +43,15 @@ void Processor::Initialize(CombatUnit& unit, const std::vector<Ref<BaseProcess>>
 }
 
 void Processor::Update() {
+    if (IsIdle()) return;
     UpdateActive();
     UpdatePassives();
+}
+
+bool Processor::IsIdle() const {
+    // Empty references rather than gone ones: an update clears neither kind, and passes over a gone one as over none.
+    return !m_InterruptAI && m_RequestedActive.IsEmpty() && m_CurrentActive.IsEmpty() && m_Actives.empty() &&
+           m_Passives.empty() && m_RequestedPassives.empty();
 }
 
 void Processor::UpdateActive() {

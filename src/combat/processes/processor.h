@@ -123,14 +123,22 @@ private:
     void ActivateActive(const Ref<ActiveProcess>& process);
     HitContext OwnContext() const;
 
-    std::vector<Ref<ActiveProcess>> m_Actives;
-    std::vector<Ref<PassiveProcess>> m_Passives;
-    std::vector<Ref<BaseProcess>> m_Processes;
-    std::vector<Ref<PassiveProcess>> m_RequestedPassives;
-    Ref<ActiveProcess> m_RequestedActive;
-    Ref<ActiveProcess> m_CurrentActive;
-    Weak<CombatUnit> m_Unit;
+    /// Whether an update has nothing to do: no clone, request, running process or interruption.
+    bool IsIdle() const;
+
+    // What every update reads lies together from the processor's start, which begins a line of memory: a unit's
+    // processor mostly holds nothing, and its update then reads these two lines and nothing else.
     bool m_InterruptAI = false;
     int m_InterruptPriority = 0;
     int m_DisallowedPriority = 0;
+    Ref<ActiveProcess> m_RequestedActive;
+    Ref<ActiveProcess> m_CurrentActive;
+    std::vector<Ref<ActiveProcess>> m_Actives;
+    std::vector<Ref<PassiveProcess>> m_Passives;
+    std::vector<Ref<PassiveProcess>> m_RequestedPassives;
+    std::vector<Ref<BaseProcess>> m_Processes;
+    Weak<CombatUnit> m_Unit;
+
+public:
+    static constexpr size_t InlineLineStart() { return 0; }
 };

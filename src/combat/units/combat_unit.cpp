@@ -146,6 +146,7 @@ Ref<CombatUnit> CombatUnit::OfCollider(const engine::Collider& collider) {
 void CombatUnit::FindComponents() {
     m_MainTargeting = GetComponentInChildren<TargetingBehaviour>();
     m_CurrentTargeting = m_MainTargeting;
+    BaseTargetingBehaviour::NoteTargetingSwitched();
     m_Requests = GetComponents<ITargetRequest>();
     m_HitReaction = GetComponentInChildren<HitReactionBehaviour>();
     m_Health = GetComponentInChildren<HealthBehaviour>();

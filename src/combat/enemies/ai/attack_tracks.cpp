@@ -80,18 +80,24 @@ bool RequestCombatActionTrack::TryStart(const Ref<ActParams>& params) {
 
 void RequestCombatActionTrack::OnStart() {
     m_Target = m_Unit->GetTarget();
+    m_TargetSeen = 0;
     m_Reqested = false;
     m_RequestParams = New<CombatActionParams>(*m_Unit, m_Action, m_ActionPriority);
     m_RequestParams->SetTarget(m_Target);
 }
 
 bool RequestCombatActionTrack::OnUpdate(float) {
-    // The unit's present target, read in place: the same unit as the one it asked about has the same id.
-    const Ref<BaseTargetingBehaviour>& targeting = m_Unit->CurrentTargeting();
-    const Ref<CombatUnit>* current = targeting ? &targeting->TargetRef() : nullptr;
-    if (!m_Target || !current || !*current || (*current != m_Target && m_Target->GetID() != (*current)->GetID())) {
-        Warning(m_Unit->Name(), " RequestCombatActionTrack.OnUpdate() Target changed");
-        return false;
+    // The unit's present target, read in place: the same unit as the one it asked about has the same id. While no
+    // unit's target has changed and nothing has been destroyed, the answer of the last look stands.
+    const uint64_t stamp = BaseTargetingBehaviour::TargetStamp();
+    if (stamp != m_TargetSeen) {
+        const Ref<BaseTargetingBehaviour>& targeting = m_Unit->CurrentTargeting();
+        const Ref<CombatUnit>* current = targeting ? &targeting->TargetRef() : nullptr;
+        if (!m_Target || !current || !*current || (*current != m_Target && m_Target->GetID() != (*current)->GetID())) {
+            Warning(m_Unit->Name(), " RequestCombatActionTrack.OnUpdate() Target changed");
+            return false;
+        }
+        m_TargetSeen = stamp;
     }
     if (!m_Reqested) {
         m_Reqested = m_Intention->SendParams(m_RequestParams);

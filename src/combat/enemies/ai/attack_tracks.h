@@ -36,13 +36,16 @@ protected:
     bool ForceMaster() const override { return true; }
 
 private:
-    // What each update reads first, together; the action, which only a start reads, last.
-    Ref<CombatUnit> m_Target;
+    // What each update reads first, together; the target, which an update reads only once some unit's target may
+    // have changed, and the action, which only a start reads, last.
+    /// `BaseTargetingBehaviour::TargetStamp` when the unit's target was last found to be `m_Target`; 0 before that.
+    uint64_t m_TargetSeen = 0;
     Ref<CombatActionParams> m_RequestParams;
     Ref<CharacterIntention> m_Intention;
     LockPriority m_ActionPriority = LockPriority::ImportantCombatAction;
     bool m_TryOnce = false;
     bool m_Reqested = false;
+    Ref<CombatUnit> m_Target;
     Ref<SOCombatAction> m_Action;
 };
 

@@ -4,6 +4,7 @@
 
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement/enemy_move_behaviour.h"
+#include "combat/enemies/targeting_behaviour.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/character_intention.h"
 #include "combat/stats/lock_priority.h"
@@ -71,6 +72,7 @@ bool RequestMoveTrack::TryStart(const Ref<ActParams>& params) {
 void RequestMoveTrack::OnStart() {
     m_Move = nullptr;
     m_Target = m_Unit->GetTarget();
+    m_TargetSeen = 0;
     m_TimeSlice = GetTimeSlices();
 }
 
@@ -98,10 +100,15 @@ void RequestMoveTrack::FinishMove() {
 }
 
 bool RequestMoveTrack::OnUpdate(float) {
-    const Ref<CombatUnit> current = m_Unit->GetTarget();
-    if (!m_Target || !current || m_Target->GetID() != current->GetID()) {
-        DebugWarning(" RequestMoveTrack.OnUpdate() Target changed");
-        return false;
+    // While no unit's target has changed and nothing has been destroyed, the answer of the last look stands.
+    const uint64_t stamp = BaseTargetingBehaviour::TargetStamp();
+    if (stamp != m_TargetSeen) {
+        const Ref<CombatUnit> current = m_Unit->GetTarget();
+        if (!m_Target || !current || m_Target->GetID() != current->GetID()) {
+            DebugWarning(" RequestMoveTrack.OnUpdate() Target changed");
+            return false;
+        }
+        m_TargetSeen = stamp;
     }
     return m_Move ? UpdateSentMove() : UpdateIdle();
 }

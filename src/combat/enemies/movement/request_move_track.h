@@ -55,6 +55,8 @@ protected:
     Ref<MoveBehaviour> m_MoveBehaviour;
     Ref<MoveParams> m_Move;
     int32_t m_TimeSlice = 0;
+    /// `BaseTargetingBehaviour::TargetStamp` when the unit's target was last found to be `m_Target`; 0 before that.
+    uint64_t m_TargetSeen = 0;
     /// The last combat move's search: a mob that waits in a crowd asks the same again and again.
     MoveManager::CombatSearchMemo m_Searched;
 
