@@ -208,6 +208,7 @@ const WorldUIObject::Seen& WorldUIObject::See() const {
     m_Seen.Instance = m_FXInstance ? m_FXInstance.Get() : nullptr;
     const Ref<engine::SceneObject>& object = GetSceneObject();
     m_Seen.Own = object && object->GetTransform() ? object->GetTransform().Get() : nullptr;
+    m_HasSubject = FindsSubject();
     m_Seen.At = destroyed;
     return m_Seen;
 }

@@ -109,6 +109,16 @@ protected:
     virtual void OnTeardown() {}
     /// When it is culled or comes back; for a subclass that pauses its own work meanwhile.
     virtual void OnCulledChanged(bool culled) {}
+    /// Whether what a subclass follows besides its anchor (a unit's element, its unit) is there: asked only as the
+    /// pass's targets are seen afresh (`See`), so that a steady pass reads none of its lifetime.
+    virtual bool FindsSubject() const { return true; }
+    /// `FindsSubject` as last seen.
+    bool HasSubject() const {
+        See();
+        return m_HasSubject;
+    }
+    /// For a change of the anchor, the pooled instance or the subject.
+    void Unsee() { m_Seen.At = ~uint64_t{0}; }
 
 private:
     friend class WorldUIManager;
@@ -133,8 +143,6 @@ private:
     void Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved);
     /// `m_Seen`, taken again first if it may have changed.
     const Seen& See() const;
-    /// For a change of the anchor or the pooled instance.
-    void Unsee() { m_Seen.At = ~uint64_t{0}; }
     /// Its own transform, through `m_Seen` while that holds it.
     const engine::Transform& OwnTransform() const;
 
@@ -187,6 +195,8 @@ private:
     /// Set after a `Follow` that left its place as it was: the next one with the same inputs does nothing.
     bool m_Settled = false;
     bool m_SettledWithCamera = false;
+    /// `FindsSubject` when `m_Seen` was taken.
+    mutable bool m_HasSubject = true;
 
 public:
     /// Where the fields begin that the manager's pass reads of every object it walks: its block places them at the
