@@ -141,8 +141,13 @@ private:
     /// place and its own pose are as they were then.
     bool IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const;
     void Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved);
-    /// `m_Seen`, taken again first if it may have changed.
-    const Seen& See() const;
+    /// `m_Seen`, taken again first if it may have changed: inline, as the pass asks it several times of each element.
+    const Seen& See() const {
+        if (m_Seen.At != engine::DestroyedCount()) SeeAfresh();
+        return m_Seen;
+    }
+    /// Out of line, so that the rare refresh leaves the callers of `See` small enough to be inlined themselves.
+    [[gnu::noinline]] void SeeAfresh() const;
     /// Its own transform, through `m_Seen` while that holds it.
     const engine::Transform& OwnTransform() const;
 
