@@ -201,15 +201,14 @@ void WorldUIObject::Settle(Vector3 position, Quaternion facing, const engine::Ca
     m_SettledStamp = OwnTransform().PoseStamp();
 }
 
-const WorldUIObject::Seen& WorldUIObject::See() const {
+void WorldUIObject::SeeAfresh() const {
     const uint64_t destroyed = engine::DestroyedCount();
-    if (m_Seen.At == destroyed) return m_Seen;
     m_Seen.Anchor = m_Parent ? m_Parent.Get() : nullptr;
     m_Seen.Instance = m_FXInstance ? m_FXInstance.Get() : nullptr;
     const Ref<engine::SceneObject>& object = GetSceneObject();
     m_Seen.Own = object && object->GetTransform() ? object->GetTransform().Get() : nullptr;
+    m_HasSubject = FindsSubject();
     m_Seen.At = destroyed;
-    return m_Seen;
 }
 
 const Transform& WorldUIObject::OwnTransform() const {

@@ -109,6 +109,16 @@ protected:
     virtual void OnTeardown() {}
     /// When it is culled or comes back; for a subclass that pauses its own work meanwhile.
     virtual void OnCulledChanged(bool culled) {}
+    /// Whether what a subclass follows besides its anchor (a unit's element, its unit) is there: asked only as the
+    /// pass's targets are seen afresh (`See`), so that a steady pass reads none of its lifetime.
+    virtual bool FindsSubject() const { return true; }
+    /// `FindsSubject` as last seen.
+    bool HasSubject() const {
+        See();
+        return m_HasSubject;
+    }
+    /// For a change of the anchor, the pooled instance or the subject.
+    void Unsee() { m_Seen.At = ~uint64_t{0}; }
 
 private:
     friend class WorldUIManager;
@@ -131,10 +141,13 @@ private:
     /// place and its own pose are as they were then.
     bool IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const;
     void Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved);
-    /// `m_Seen`, taken again first if it may have changed.
-    const Seen& See() const;
-    /// For a change of the anchor or the pooled instance.
-    void Unsee() { m_Seen.At = ~uint64_t{0}; }
+    /// `m_Seen`, taken again first if it may have changed: inline, as the pass asks it several times of each element.
+    const Seen& See() const {
+        if (m_Seen.At != engine::DestroyedCount()) SeeAfresh();
+        return m_Seen;
+    }
+    /// Out of line, so that the rare refresh leaves the callers of `See` small enough to be inlined themselves.
+    [[gnu::noinline]] void SeeAfresh() const;
     /// Its own transform, through `m_Seen` while that holds it.
     const engine::Transform& OwnTransform() const;
 
@@ -187,6 +200,8 @@ private:
     /// Set after a `Follow` that left its place as it was: the next one with the same inputs does nothing.
     bool m_Settled = false;
     bool m_SettledWithCamera = false;
+    /// `FindsSubject` when `m_Seen` was taken.
+    mutable bool m_HasSubject = true;
 
 public:
     /// Where the fields begin that the manager's pass reads of every object it walks: its block places them at the

@@ -484,6 +484,21 @@ TEST_F(HealthBarTest, ACulledTrailComesBackWhereItWouldBe) {
     EXPECT_FLOAT_EQ(Trail(), 0.25f);
 }
 
+/// A bar reads its images as last seen alive: one destroyed while its trail runs is passed over from then on, by the
+/// trail's steps and by the next hit, while the others go on as before.
+TEST_F(HealthBarTest, AnImageDestroyedMidTrailIsPassedOver) {
+    m_Bar->SetPercents(0.5f);
+    StepFor(0.3f);
+    const Ref<engine::Image> trail = m_Bar->GetHealthLaggyImage();
+    engine::DestroyImmediate(trail->GetSceneObject());
+    ASSERT_FALSE(m_Bar->GetHealthLaggyImage());
+    StepFor(0.3f);
+    m_Bar->SetPercents(0.25f);
+    EXPECT_FLOAT_EQ(Fill(), 0.25f);
+    StepFor(1.1f);
+    EXPECT_FLOAT_EQ(HealTrail(), 0.25f) << "the heal's trail follows the bar without the health's";
+}
+
 /// A bar that flashes again while it flashes keeps the one overlay shown, and it hides once the last flash ends.
 TEST_F(HealthBarTest, AFlashThatPlaysAgainEndsAsItsLastPlay) {
     m_Bar->Flash();

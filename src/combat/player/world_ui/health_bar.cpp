@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/units/combat_unit.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/ui/controls/slider.h"
@@ -18,15 +19,20 @@ constexpr float EPSILON = 1e-5f;
 /// What a living unit shows at least, above the empty fill.
 constexpr float SLIVER = 0.03f;
 
-void SetAlpha(const Ref<engine::Image>& image, float alpha) {
+void SetAlpha(engine::Image* image, float alpha) {
     if (!image) return;
     Color color = image->GetColor();
     color.a = alpha;
     image->SetColor(color);
 }
 
-void SetFill(const Ref<engine::Image>& image, float fill) {
+void SetFill(engine::Image* image, float fill) {
     if (image) image->SetFillAmount(fill);
+}
+
+template <class T>
+T* SeenOf(const Ref<T>& held) {
+    return held ? held.Get() : nullptr;
 }
 
 Color ColorOf(const Ref<engine::Image>& image) {
@@ -47,7 +53,17 @@ void HealthBar::Awake() {
     if (m_HealthLagTimer < 0) SetUpdating(false);
 }
 
+const HealthBar::Parts& HealthBar::See() const {
+    const uint64_t destroyed = engine::DestroyedCount();
+    if (m_Parts.At == destroyed) return m_Parts;
+    m_Parts = {SeenOf(m_HealthBar), SeenOf(m_HealthLaggyBar), SeenOf(m_HealBar), SeenOf(m_HealLaggyBar),
+               SeenOf(m_Halftone),  SeenOf(m_FlashHandler),   destroyed};
+    return m_Parts;
+}
+
 void HealthBar::Setup(const CombatUnit& unit, float percent) {
+    // The references may have been set since the bar last looked at them.
+    m_Parts.At = ~uint64_t{0};
     SetTrails(percent);
     if (m_HealLaggyBar && m_HealthBar) m_HealLaggyBar->SetColor(m_HealthBar->GetColor());
     m_ShownPair = -1;
@@ -72,18 +88,19 @@ void HealthBar::SetPercents(float percent) {
     CatchUp();
     const bool empty = std::abs(percent) < EPSILON;
     if (!empty) percent = std::lerp(m_RemapHealthPercent.x, m_RemapHealthPercent.y, percent);
-    const bool loss = m_HealthBar && percent < ShownFill();
+    const Parts& parts = See();
+    const bool loss = parts.Health && percent < ShownFill();
     ShowPair(loss);
 
-    m_HealthLagPercent = m_HealthLaggyBar ? TrailFill() : percent;
+    m_HealthLagPercent = parts.HealthLaggy ? TrailFill() : percent;
     const float fill = empty ? 0.0f : std::max(percent, m_RemapHealthPercent.x + SLIVER);
-    SetFill(m_HealthBar, fill);
+    SetFill(parts.Health, fill);
     m_Fill = engine::Clamp01(fill);
     m_FillKept = true;
-    SetFill(m_HealBar, fill);
-    if (m_Halftone) m_Halftone->SetSize(fill);
+    SetFill(parts.Heal, fill);
+    if (parts.Halftone) parts.Halftone->SetSize(fill);
     // Trails that stand at the fill already would only be drawn again where they are.
-    if (m_HealthBar && TrailsStandAt(fill)) {
+    if (parts.Health && TrailsStandAt(fill)) {
         m_HealthLagTimer = -1;
         SetUpdating(false);
         return;
@@ -95,16 +112,18 @@ void HealthBar::SetPercents(float percent) {
 void HealthBar::ShowPair(bool loss) {
     // A bar hit again and again keeps the pair that it shows, and touches none of its four images for it.
     if (m_ShownPair == static_cast<int8_t>(loss)) return;
-    SetAlpha(m_HealthBar, loss ? 1.0f : 0.0f);
-    SetAlpha(m_HealthLaggyBar, loss ? 1.0f : 0.0f);
-    SetAlpha(m_HealBar, loss ? 0.0f : 1.0f);
-    SetAlpha(m_HealLaggyBar, loss ? 0.0f : 1.0f);
+    const Parts& parts = See();
+    SetAlpha(parts.Health, loss ? 1.0f : 0.0f);
+    SetAlpha(parts.HealthLaggy, loss ? 1.0f : 0.0f);
+    SetAlpha(parts.Heal, loss ? 0.0f : 1.0f);
+    SetAlpha(parts.HealLaggy, loss ? 0.0f : 1.0f);
     m_ShownPair = static_cast<int8_t>(loss);
 }
 
 void HealthBar::SetTrails(float fill) {
-    SetFill(m_HealthLaggyBar, fill);
-    SetFill(m_HealLaggyBar, fill);
+    const Parts& parts = See();
+    SetFill(parts.HealthLaggy, fill);
+    SetFill(parts.HealLaggy, fill);
     m_TrailFillKept = engine::Clamp01(fill);
     m_TrailKept = true;
 }
@@ -112,19 +131,22 @@ void HealthBar::SetTrails(float fill) {
 float HealthBar::TrailFill() const {
     if (m_TrailKept) return m_TrailFillKept;
     // Before the bar has set them the two trails may stand apart, and the health trail is the one that counts.
-    if (m_HealthLaggyBar) return m_HealthLaggyBar->FillAmount();
-    return m_HealLaggyBar ? m_HealLaggyBar->FillAmount() : 0.0f;
+    const Parts& parts = See();
+    if (parts.HealthLaggy) return parts.HealthLaggy->FillAmount();
+    return parts.HealLaggy ? parts.HealLaggy->FillAmount() : 0.0f;
 }
 
 bool HealthBar::TrailsStandAt(float fill) const {
-    const auto standsAt = [fill](const Ref<engine::Image>& trail) { return !trail || trail->FillAmount() == fill; };
-    if (!m_TrailKept) return standsAt(m_HealthLaggyBar) && standsAt(m_HealLaggyBar);
-    return (!m_HealthLaggyBar && !m_HealLaggyBar) || m_TrailFillKept == fill;
+    const auto standsAt = [fill](const engine::Image* trail) { return !trail || trail->FillAmount() == fill; };
+    const Parts& parts = See();
+    if (!m_TrailKept) return standsAt(parts.HealthLaggy) && standsAt(parts.HealLaggy);
+    return (!parts.HealthLaggy && !parts.HealLaggy) || m_TrailFillKept == fill;
 }
 
 float HealthBar::ShownFill() const {
     if (m_FillKept) return m_Fill;
-    return m_HealthBar ? m_HealthBar->FillAmount() : 0.0f;
+    const engine::Image* const health = See().Health;
+    return health ? health->FillAmount() : 0.0f;
 }
 
 void HealthBar::SetCulled(bool culled) {
@@ -161,12 +183,12 @@ void HealthBar::ShowLag() {
     const float progress =
         m_HealthLagDuration > 0 ? 1 - std::clamp(m_HealthLagTimer / m_HealthLagDuration, 0.0f, 1.0f) : 1.0f;
     const float blend = m_HealthLagCurve.Evaluate(progress);
-    const float target = m_HealthBar ? ShownFill() : m_HealthLagPercent;
+    const float target = See().Health ? ShownFill() : m_HealthLagPercent;
     SetTrails(std::lerp(m_HealthLagPercent, target, blend));
 }
 
 void HealthBar::Flash() {
-    if (m_FlashHandler) m_FlashHandler->Flash();
+    if (UIFlashAnimationHandler* const flash = See().Flash) flash->Flash();
 }
 
 void HealthBar::SetColors(const Color& foreground, const Color& background) {

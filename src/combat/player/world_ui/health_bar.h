@@ -56,14 +56,24 @@ private:
     bool TrailsStandAt(float fill) const;
     float ShownFill() const;
 
+    /// Its images, halftone and flash as last seen alive, each null when unset or gone: taken again from the references
+    /// only once `engine::DestroyedCount` has moved, so that a hit or a step of the trail reads none of their
+    /// lifetimes.
+    struct Parts {
+        engine::Image* Health = nullptr;
+        engine::Image* HealthLaggy = nullptr;
+        engine::Image* Heal = nullptr;
+        engine::Image* HealLaggy = nullptr;
+        engine::Scrollbar* Halftone = nullptr;
+        UIFlashAnimationHandler* Flash = nullptr;
+        uint64_t At = ~uint64_t{0};
+    };
+    /// `m_Parts`, taken again first if it may have changed.
+    const Parts& See() const;
+
     // What a hit reads and writes lies first, together; what only the trail's update, a cull or a change of colours
     // reads follows.
-    Ref<engine::Image> m_HealthBar;
-    Ref<engine::Image> m_HealthLaggyBar;
-    Ref<engine::Image> m_HealBar;
-    Ref<engine::Image> m_HealLaggyBar;
-    Ref<engine::Scrollbar> m_Halftone;
-    Ref<UIFlashAnimationHandler> m_FlashHandler;
+    mutable Parts m_Parts;
     /// The fill at 0 % and at 100 %.
     Vector2 m_RemapHealthPercent{0, 1};
     float m_HealthLagDuration = 1;
@@ -83,6 +93,12 @@ private:
     bool m_Enemy = false;
     /// The game's clock when the lag's clock was last brought up to date while culled.
     double m_CulledAt = 0;
+    Ref<engine::Image> m_HealthBar;
+    Ref<engine::Image> m_HealthLaggyBar;
+    Ref<engine::Image> m_HealBar;
+    Ref<engine::Image> m_HealLaggyBar;
+    Ref<engine::Scrollbar> m_Halftone;
+    Ref<UIFlashAnimationHandler> m_FlashHandler;
     Ref<UIColorAnimation> m_EnemyFlash;
     Ref<UIColorAnimation> m_HealthFlash;
     Color m_InitialHealthColor = Color::White;

@@ -75,13 +75,20 @@ void UnitWorldUIBehaviour::OnPostInitializeUnit(CombatUnit& unit) {
         ring->SetLocalPosition(unit.GetTargetIndicatorOffset());
         m_TargetIndicator->SetActive(m_ForcShowIndicator);
     }
+    m_IndicatorSeen.Forget();
+    m_IndicatorShown = -1;
 }
 
 void UnitWorldUIBehaviour::LateUpdate() {
     if (!m_Unit) return;
     m_Targeted = IsTargetedByMainPlayer();
     const bool shown = m_Targeted || m_ForcShowIndicator;
-    if (m_TargetIndicator && m_TargetIndicator->ActiveSelf() != shown) m_TargetIndicator->SetActive(shown);
+    // The ring's own flag is read only when the answer differs from what it was last found or set to.
+    engine::SceneObject* const indicator = m_IndicatorSeen.Of(m_TargetIndicator);
+    if (indicator && m_IndicatorShown != static_cast<int8_t>(shown)) {
+        if (indicator->ActiveSelf() != shown) indicator->SetActive(shown);
+        m_IndicatorShown = static_cast<int8_t>(shown);
+    }
     // The markers hang from the world canvas, where only this behaviour shows and hides them: they are told again
     // only when the answer changes.
     if (m_MarkersShown == static_cast<int8_t>(shown)) return;

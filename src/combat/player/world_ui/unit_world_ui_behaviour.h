@@ -5,6 +5,7 @@
 
 #include "combat/units/unit_hooks.h"
 #include "engine/base/color.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
@@ -56,8 +57,8 @@ private:
     // What the late update reads lies first, in one line of memory (`InlineLineStart`), and what a hit reads
     // follows; the lists that only making, showing and tearing down the elements walk come last.
     Ref<CombatUnit> m_Unit;
-    /// The ring under the unit.
-    Ref<engine::SceneObject> m_TargetIndicator;
+    /// `m_TargetIndicator` as last seen alive, so that a late update reads none of its lifetime.
+    engine::SeenAlive<engine::SceneObject> m_IndicatorSeen;
     /// What the last read of the aims was made of: the aim edition, the unit registry and its hero.
     uint64_t m_AimEdition = 0;
     int32_t m_AimRegistry = 0;
@@ -66,6 +67,10 @@ private:
     bool m_ForcShowIndicator = false;
     /// What the markers were last told: shown, hidden, or -1 before the first.
     int8_t m_MarkersShown = -1;
+    /// What the ring was last found or set to, the same way; nothing but this behaviour switches it.
+    int8_t m_IndicatorShown = -1;
+    /// The ring under the unit.
+    Ref<engine::SceneObject> m_TargetIndicator;
     Ref<SOHitRuleSet> m_HitRuleset;
     /// Of the elements, the ones that show health, found once as they are made.
     std::vector<Ref<IHealthBarUIObject>> m_Bars;

@@ -17,7 +17,7 @@ QUOR_REGISTER(UnitBehaviourWorldUIObject) {
 
 Vector3 UnitWorldUIObject::GetOffset() const {
     const Vector3 position = WorldUIObject::GetOffset();
-    if (!m_Unit) return position;
+    if (!HasSubject()) return position;
     KeepLift();
     return position + m_LiftOffset + Vector3(0, m_LiftHeight, 0);
 }

@@ -14,6 +14,7 @@ public:
     void Setup(const Ref<CombatUnit>& unit) {
         m_Unit = unit;
         m_LiftEdition = 0;
+        Unsee();
     }
     const Ref<CombatUnit>& GetUnit() const { return m_Unit; }
     Vector3 GetOffset() const override;
@@ -22,7 +23,9 @@ protected:
     void OnTeardown() override {
         m_Unit = nullptr;
         m_LiftEdition = 0;
+        Unsee();
     }
+    bool FindsSubject() const override { return static_cast<bool>(m_Unit); }
 
     Ref<CombatUnit> m_Unit;
 
