@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/base/containers.h"
@@ -19,19 +20,21 @@
 
 namespace engine {
 
-struct PhysicsWorld::Body {
+/// What a sync reads of each body whose transform moved lies on its first line, and the object's pose on the next:
+/// a body whose pose came out as it stood is left there.
+struct alignas(64) PhysicsWorld::Body {
     Ref<Collider> Owner;
-    btCollisionObject Object;
     std::unique_ptr<btCollisionShape> Shape;
-    std::unique_ptr<btTriangleMesh> Triangles;
     uint64_t Stamp = 0;
     Vector3 Scale{0.0f};
     bool ShapeChanged = true;
     bool InWorld = false;
     bool Reported = false;
-    /// What its broadphase proxy carries.
-    int Group = 0;
     bool Trigger = false;
+    /// What its broadphase proxy carries, with `Trigger`.
+    int Group = 0;
+    btCollisionObject Object;
+    std::unique_ptr<btTriangleMesh> Triangles;
 };
 
 struct PhysicsWorld::State {
@@ -81,6 +84,16 @@ bool IsFinite(Quaternion q) {
 
 bool IsPositive(float value) {
     return value > 0.0f && std::isfinite(value);
+}
+
+/// Whether the object's pose is this one, bit for bit.
+bool StandsAsSet(const btCollisionObject& object, const btTransform& pose) {
+    const btTransform& now = object.getWorldTransform();
+    const auto same = [](const btVector3& a, const btVector3& b) {
+        return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+    };
+    return same(now.getOrigin(), pose.getOrigin()) && same(now.getBasis()[0], pose.getBasis()[0]) &&
+           same(now.getBasis()[1], pose.getBasis()[1]) && same(now.getBasis()[2], pose.getBasis()[2]);
 }
 
 float MaxAbs(float a, float b) {
@@ -417,7 +430,8 @@ void PhysicsWorld::Update(Body& body) {
     const Vector3 scale = transform.WorldScale();
     const Quaternion rotation = collider.WorldRotation();
     const Vector3 center = collider.WorldCenter();
-    if (body.ShapeChanged || scale != body.Scale) {
+    const bool reshaped = body.ShapeChanged || scale != body.Scale;
+    if (reshaped) {
         body.Object.setCollisionShape(nullptr);
         body.Shape.reset();
         body.Triangles.reset();
@@ -431,6 +445,11 @@ void PhysicsWorld::Update(Body& body) {
         body.ShapeChanged = false;
     }
 
+    // A move that leaves the world pose as it stood (a controller turned, as it keeps upright) changes nothing that
+    // the world holds: its box, its record and the change stamps stay.
+    const btTransform pose(ToBullet(Normalized(rotation)), ToBullet(center));
+    if (!reshaped && body.InWorld && m_State.LayerStamp == SceneObject::LayerStamp() && StandsAsSet(body.Object, pose))
+        return;
     const bool sound = body.Shape && IsFinite(center) && IsFinite(rotation);
     if (!sound) {
         if (body.InWorld) {
@@ -446,16 +465,19 @@ void PhysicsWorld::Update(Body& body) {
     }
     body.Reported = false;
     body.Object.setCollisionShape(body.Shape.get());
-    body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
+    body.Object.setWorldTransform(pose);
+    // While no scene object has changed its layer since they were all taken, a body in the world holds its layer.
+    const bool layersTaken = body.InWorld && m_State.LayerStamp == SceneObject::LayerStamp();
+    const int layer = layersTaken ? LayerOf(body.Object) : collider.Layer();
     if (!std::exchange(body.InWorld, true)) {
-        m_State.World.addCollisionObject(&body.Object, LayerBit(collider.Layer()), 0);
+        m_State.World.addCollisionObject(&body.Object, LayerBit(layer), 0);
         ++m_State.Membership;
         // As a new proxy stands.
-        body.Group = LayerBit(collider.Layer());
+        body.Group = LayerBit(layer);
         body.Trigger = false;
     }
-    m_State.Touch(m_State.SetLayer(body, collider.Layer(), collider.IsTrigger()));
-    m_State.Touch(collider.Layer());
+    m_State.Touch(m_State.SetLayer(body, layer, collider.IsTrigger()));
+    m_State.Touch(layer);
     // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.
     m_State.World.updateSingleAabb(&body.Object);
     const uint32_t number = GridBroadphase::NumberOf(body.Object.getBroadphaseHandle());
