@@ -70,14 +70,16 @@ private:
         bool Marked = false;
     };
     /// A box as a cell lists it, with its proxy's filter group, so that a query reads the boxes of a cell in a row and
-    /// reaches the proxy only of a box that it hands over.
-    struct Entry {
+    /// reaches the proxy only of a box that it hands over. Two to a line of memory, none across two: a cell's list is
+    /// read whole by each query that crosses it.
+    struct alignas(32) Entry {
         float Low[3];
         float High[3];
         int32_t Group;
         uint32_t Index : 31;
         uint32_t Marked : 1;
     };
+    static_assert(sizeof(Entry) == 32);
 
     /// A cell's list of boxes, and the filter groups of those boxes together, for a gather to pass over a cell where
     /// none is on its groups. The groups stay exact: a box that leaves or changes its group gives them afresh.
