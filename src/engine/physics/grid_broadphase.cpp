@@ -40,6 +40,9 @@ public:
     void Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
                 std::vector<Found>& found);
     static uint32_t NumberOf(const btBroadphaseProxy* proxy) { return static_cast<const Proxy&>(*proxy).Index; }
+    void MoveBox(uint32_t number, const btVector3& low, const btVector3& high) {
+        setAabb(m_ByIndex[number], low, high, nullptr);
+    }
     void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);
     void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
               std::span<const uint32_t> passOver);
@@ -606,6 +609,10 @@ uint32_t GridBroadphase::NumberOf(const btBroadphaseProxy* proxy) {
 
 void GridBroadphase::SetFilter(btBroadphaseProxy* proxy, int group, bool marked) {
     m_Grid->SetFilter(proxy, group, marked);
+}
+
+void GridBroadphase::MoveBox(uint32_t number, const btVector3& low, const btVector3& high) {
+    m_Grid->MoveBox(number, low, high);
 }
 
 void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
