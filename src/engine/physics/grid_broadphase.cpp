@@ -43,6 +43,7 @@ public:
     void MoveBox(uint32_t number, const btVector3& low, const btVector3& high) {
         setAabb(m_ByIndex[number], low, high, nullptr);
     }
+    void BoxOf(uint32_t number, btVector3& low, btVector3& high) const { getAabb(m_ByIndex[number], low, high); }
     void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);
     void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
               std::span<const uint32_t> passOver);
@@ -613,6 +614,10 @@ void GridBroadphase::SetFilter(btBroadphaseProxy* proxy, int group, bool marked)
 
 void GridBroadphase::MoveBox(uint32_t number, const btVector3& low, const btVector3& high) {
     m_Grid->MoveBox(number, low, high);
+}
+
+void GridBroadphase::BoxOf(uint32_t number, btVector3& low, btVector3& high) const {
+    m_Grid->BoxOf(number, low, high);
 }
 
 void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked,

@@ -311,12 +311,14 @@ Solid PhysicsWorld::Describe(const btTransform& pose, const btCollisionShape& sh
 
 void PhysicsWorld::KeepCandidates(const Collider& collider, float reach, int32_t layerMask, bool triggers,
                                   std::span<const uint32_t> passOver) {
-    const btCollisionObject* object = ObjectOf(collider);
-    if (!object) return;
+    uint32_t number = 0;
+    if (!TryProxyNumber(collider, number)) return;
     // The box the world keeps for it, a little wider than its shape.
-    const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+    btVector3 low;
+    btVector3 high;
+    m_State.Broadphase.BoxOf(number, low, high);
     const btVector3 widen(reach, reach, reach);
-    m_State.Broadphase.Keep(proxy.m_aabbMin - widen, proxy.m_aabbMax + widen, layerMask, triggers, passOver);
+    m_State.Broadphase.Keep(low - widen, high + widen, layerMask, triggers, passOver);
 }
 
 void PhysicsWorld::ForgetCandidates() {
@@ -339,10 +341,17 @@ btCollisionObject* PhysicsWorld::ObjectOf(const Collider& collider) {
 }
 
 bool PhysicsWorld::TryProxyNumber(const Collider& collider, uint32_t& number) {
-    const btCollisionObject* object = ObjectOf(collider);
-    if (!object) return false;
-    number = GridBroadphase::NumberOf(object->getBroadphaseHandle());
+    if (collider.m_Body < 0) return false;
+    const Body& body = BodyOf(collider);
+    if (!body.InWorld) return false;
+    number = body.Number;
     return true;
+}
+
+const btCollisionShape* PhysicsWorld::ShapeOf(const Collider& collider) {
+    if (collider.m_Body < 0) return nullptr;
+    const Body& body = BodyOf(collider);
+    return body.InWorld ? body.Shape.get() : nullptr;
 }
 
 uint64_t PhysicsWorld::MembershipStamp() const {
@@ -498,7 +507,9 @@ void PhysicsWorld::Update(Body& body) {
     body.Reported = false;
     // The object holds the shape already while it is in the world and the shape stands.
     if (reshaped || !body.InWorld) body.Object.setCollisionShape(body.Shape.get());
-    body.Object.setWorldTransform(pose);
+    // In place: `setWorldTransform` also counts a revision, for Bullet's dynamics, on a line of the object that
+    // nothing else here reads.
+    body.Object.getWorldTransform() = pose;
     // While no scene object has changed its layer since they were all taken, a body in the world holds its layer.
     const int layer = body.InWorld && layersTaken ? body.Layer : collider.Layer();
     if (!std::exchange(body.InWorld, true)) {

@@ -106,6 +106,8 @@ public:
     btCollisionObject* ObjectOf(const Collider& collider);
     /// The number of its broadphase proxy (as a gather hands it over), while it is in the world.
     bool TryProxyNumber(const Collider& collider, uint32_t& number);
+    /// Its shape, while it is in the world; null otherwise.
+    const btCollisionShape* ShapeOf(const Collider& collider);
     /// Moves whenever an object joins or leaves the world: while it stands, a proxy number read before names the same
     /// collider.
     uint64_t MembershipStamp() const;
