@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "combat/units/unit_hooks.h"
 #include "engine/base/destroyed_count.h"
 #include "engine/base/math.h"
@@ -62,7 +64,7 @@ private:
     // What the late update of every unit reads and writes comes first, in as few lines as it takes, with the move
     // that its kind's update looks at before: a unit that stands costs those lines and no lifetime.
     /// The unit and its transform as last seen alive.
-    engine::SeenAlive<CombatUnit> m_UnitSeen;
+    alignas(16) engine::SeenAlive<CombatUnit> m_UnitSeen;
     engine::SeenAlive<engine::Transform> m_UnitTransformSeen;
     /// The pose stamp of the unit's transform when `m_LastPosition` was read there, while that stood on the ground;
     /// never one otherwise. While the stamp stays, the unit stands where it stood, and the late update reads nothing
@@ -83,4 +85,12 @@ protected:
 private:
     /// The unit's transform, which the late update reads through `m_UnitTransformSeen`.
     Ref<engine::Transform> m_UnitTransform;
+
+public:
+    /// Where what the late update reads begins: its block starts a line of memory there (see `detail::NewInline`).
+    static constexpr size_t InlineLineStart();
 };
+
+constexpr size_t MoveBehaviour::InlineLineStart() {
+    return offsetof(MoveBehaviour, m_UnitSeen);
+}
