@@ -16,6 +16,8 @@ QUOR_REGISTER(MoveBehaviour) {}
 void MoveBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
     m_UnitTransform = unit.GetTransform();
+    m_UnitSeen.Forget();
+    m_UnitTransformSeen.Forget();
     m_LastPosition = unit.GetPosition();
     m_LastPositionAt = ~uint64_t{0};
     m_Controller = nullptr;
@@ -62,12 +64,14 @@ void MoveBehaviour::PressToGround(float height) {
 }
 
 void MoveBehaviour::LateUpdate() {
-    if (!m_Unit) return;
+    if (!m_UnitSeen.Of(m_Unit)) return;
     if (m_MoveProvider && Controller()) {
         const float scale = m_Unit->Stats()->GetFloat(CoreUnitStat::AnimationSpeedScale);
         Controller()->Move(m_MoveProvider->GetVelocity() * scale * engine::Time::DeltaTime());
     }
-    const engine::Transform& transform = *m_UnitTransform;
+    // One destroyed and not yet let go is still read, as the reference would give it.
+    engine::Transform* const seen = m_UnitTransformSeen.Of(m_UnitTransform);
+    const engine::Transform& transform = seen ? *seen : *m_UnitTransform;
     const uint64_t stamp = transform.PoseStamp();
     Vector3 position = m_LastPosition;
     // Unmoved since the last late update, and on the ground then: nothing to press, and it stands where it stood.

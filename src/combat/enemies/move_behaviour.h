@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 #include "combat/units/unit_hooks.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/math.h"
 #include "engine/scene/behaviour.h"
 
@@ -57,21 +60,37 @@ protected:
     /// The unit's character controller, which its collider state adds; null before that.
     const Ref<engine::CharacterController>& Controller();
 
-    Ref<CombatUnit> m_Unit;
-    Ref<engine::CharacterController> m_Controller;
-    Vector3 m_LastPosition{0};
-    Vector3 m_Direction{0};
-    float m_CurrentSpeed = 0;
-    Vector3 m_LastMovementForward{0};
-    Ref<IMoveProvider> m_MoveProvider;
-
 private:
-    /// The unit's transform, read in place by the late update.
-    Ref<engine::Transform> m_UnitTransform;
+    // What the late update of every unit reads and writes comes first, in as few lines as it takes, with the move
+    // that its kind's update looks at before: a unit that stands costs those lines and no lifetime.
+    /// The unit and its transform as last seen alive.
+    alignas(16) engine::SeenAlive<CombatUnit> m_UnitSeen;
+    engine::SeenAlive<engine::Transform> m_UnitTransformSeen;
     /// The pose stamp of the unit's transform when `m_LastPosition` was read there, while that stood on the ground;
     /// never one otherwise. While the stamp stays, the unit stands where it stood, and the late update reads nothing
     /// more of it.
     uint64_t m_LastPositionAt = ~uint64_t{0};
     /// Set by a kind that walks its unit to a move's end (through `SetMove`); the others hold none.
     Ref<UnitMove> m_Move;
+
+protected:
+    Vector3 m_LastPosition{0};
+    float m_CurrentSpeed = 0;
+    Vector3 m_Direction{0};
+    Ref<IMoveProvider> m_MoveProvider;
+    Ref<CombatUnit> m_Unit;
+    Ref<engine::CharacterController> m_Controller;
+    Vector3 m_LastMovementForward{0};
+
+private:
+    /// The unit's transform, which the late update reads through `m_UnitTransformSeen`.
+    Ref<engine::Transform> m_UnitTransform;
+
+public:
+    /// Where what the late update reads begins: its block starts a line of memory there (see `detail::NewInline`).
+    static constexpr size_t InlineLineStart();
 };
+
+constexpr size_t MoveBehaviour::InlineLineStart() {
+    return offsetof(MoveBehaviour, m_UnitSeen);
+}

@@ -56,16 +56,19 @@ void CharacterController::SetHeight(float height) {
 }
 
 CollisionFlags CharacterController::Move(Vector3 motion) {
-    m_Hits.clear();
     // A move records a hit at each slide: the room for them all is made at the first move, not at the first crowd
     // that a long fight packs in front of it.
     if (m_Hits.capacity() < static_cast<size_t>(MaxSlides)) m_Hits.reserve(MaxSlides);
+    m_HitCount = 0;
     m_Flags = CollisionFlags::None;
     m_Blocked = false;
     m_LastMotion = {};
     auto& world = PhysicsWorld::Get();
     world.Sync();
-    if (!world.ObjectOf(*this) || !IsFinite(motion)) return m_Flags;
+    if (!world.ObjectOf(*this) || !IsFinite(motion)) {
+        m_Hits.clear();
+        return m_Flags;
+    }
 
     const Transform& transform = *GetTransform();
     const Vector3 start = transform.Position();
@@ -74,6 +77,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     // of the kept list cost less than three gathers). A hair more covers the rounding of the sweeps' boxes.
     world.KeepCandidates(*this, Magnitude(motion) + m_SkinWidth + 0.01f, Filter().LayerMask, true, OwnProxies());
     const Vector3 end = Slide(Depenetrate(start), motion);
+    m_Hits.erase(m_Hits.begin() + m_HitCount, m_Hits.end());
     world.ForgetCandidates();
     GetTransform()->SetPosition(end);
     world.SyncOne(*this);
@@ -140,7 +144,15 @@ Vector3 CharacterController::Slide(Vector3 position, Vector3 motion) {
 
 void CharacterController::RecordHit(const RaycastHit& hit, Vector3 direction, float length) {
     m_Flags |= FlagOf(hit.Normal);
-    m_Hits.push_back({hit.Collider, hit.Point, hit.Normal, direction, length});
+    if (m_HitCount == m_Hits.size()) m_Hits.emplace_back();
+    ControllerColliderHit& slot = m_Hits[m_HitCount++];
+    // A mob that slides along the same neighbour move after move meets it at the same place in the list: the
+    // reference stays, and the neighbour's count, on a line that nothing else of the move reads, is not touched.
+    if (!(slot.Collider == hit.Collider)) slot.Collider = hit.Collider;
+    slot.Point = hit.Point;
+    slot.Normal = hit.Normal;
+    slot.MoveDirection = direction;
+    slot.MoveLength = length;
 }
 
 void CharacterController::TellListeners() {

@@ -107,6 +107,8 @@ private:
     CollisionFlags m_Flags = CollisionFlags::None;
     bool m_Blocked = false;
     bool m_Pinned = false;
+    /// How many of `m_Hits` the move under way has written: it writes over the last move's in place.
+    uint8_t m_HitCount = 0;
     Vector3 m_LastMotion;
     std::vector<ControllerColliderHit> m_Hits;
     std::vector<ColliderContact> m_Contacts;

@@ -43,6 +43,10 @@ public:
     void Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
                 std::vector<Found>& found);
     static uint32_t NumberOf(const btBroadphaseProxy* proxy) { return static_cast<const Proxy&>(*proxy).Index; }
+    void MoveBox(uint32_t number, const btVector3& low, const btVector3& high) {
+        setAabb(m_ByIndex[number], low, high, nullptr);
+    }
+    void BoxOf(uint32_t number, btVector3& low, btVector3& high) const { getAabb(m_ByIndex[number], low, high); }
     void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);
     void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
               std::span<const uint32_t> passOver);
@@ -79,14 +83,16 @@ private:
         bool Marked = false;
     };
     /// A box as a cell lists it, with its proxy's filter group, so that a query reads the boxes of a cell in a row and
-    /// reaches the proxy only of a box that it hands over.
-    struct Entry {
+    /// reaches the proxy only of a box that it hands over. Two to a line of memory, none across two: a cell's list is
+    /// read whole by each query that crosses it.
+    struct alignas(32) Entry {
         float Low[3];
         float High[3];
         int32_t Group;
         uint32_t Index : 31;
         uint32_t Marked : 1;
     };
+    static_assert(sizeof(Entry) == 32);
 
     /// A cell's list of boxes. It starts a line of memory, so that no box of it lies across two.
     using List = std::vector<Entry, LineAllocator<Entry>>;
@@ -632,6 +638,14 @@ uint32_t GridBroadphase::NumberOf(const btBroadphaseProxy* proxy) {
 
 void GridBroadphase::SetFilter(btBroadphaseProxy* proxy, int group, bool marked) {
     m_Grid->SetFilter(proxy, group, marked);
+}
+
+void GridBroadphase::MoveBox(uint32_t number, const btVector3& low, const btVector3& high) {
+    m_Grid->MoveBox(number, low, high);
+}
+
+void GridBroadphase::BoxOf(uint32_t number, btVector3& low, btVector3& high) const {
+    m_Grid->BoxOf(number, low, high);
 }
 
 void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked,

@@ -54,6 +54,10 @@ public:
     /// A proxy's number: it stays the same for as long as the proxy lives, and is below the count of the proxies that
     /// ever lived at once.
     static uint32_t NumberOf(const btBroadphaseProxy* proxy);
+    /// Moves the box of the proxy of that number, as the interface's `setAabb` would.
+    void MoveBox(uint32_t number, const btVector3& low, const btVector3& high);
+    /// The box of the proxy of that number, as the interface's `getAabb` gives it.
+    void BoxOf(uint32_t number, btVector3& low, btVector3& high) const;
     /// A proxy's filter group, and a mark that a gather may turn away (the world marks its triggers): set here, not
     /// on the proxy, so that the cells' copies follow. A new proxy is not marked.
     void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);

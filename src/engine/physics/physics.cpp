@@ -631,20 +631,23 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
     btCollisionObject* self = world.ObjectOf(collider);
     if (!self) return 0;
     Contacts found(filter, *self, contacts);
+    // Its shape and number as the world keeps them beside the object: the object's own are a few lines on.
+    const btCollisionShape& shape = *world.ShapeOf(collider);
+    uint32_t own = 0;
+    world.TryProxyNumber(collider, own);
     UprightContact upright;
-    if (!upright.Take(PhysicsWorld::Describe(*self))) {
+    if (!upright.Take(PhysicsWorld::Describe(self->getWorldTransform(), shape))) {
         world.World().contactTest(self, found);
     } else {
         // The candidates that Bullet's contact query would take, with the pairs it can be spared met here.
         static thread_local ProxiesInBox gather;
         btVector3 low;
         btVector3 high;
-        self->getCollisionShape()->getAabb(self->getWorldTransform(), low, high);
+        shape.getAabb(self->getWorldTransform(), low, high);
         gather.clear();
         // Triggers too, as for a level sweep.
         world.AabbTest(low, high, filter.LayerMask, true, gather);
         // Told apart by number, which names one object, so that a candidate's object is read only for what touches.
-        const uint32_t own = GridBroadphase::NumberOf(self->getBroadphaseHandle());
         for (const GridBroadphase::Found& each : gather) {
             const Solid& solid = world.SolidOf(each);
             // On the filter's layers; the rest of the filter, which reaches the collider, only for what touches.

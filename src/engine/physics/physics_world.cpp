@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "engine/base/containers.h"
@@ -19,21 +21,33 @@
 
 namespace engine {
 
-struct PhysicsWorld::Body {
+/// What a sync reads of a body whose transform moved lies on its first line, and the object's pose has a line of its
+/// own: the rest of the object is read where the body joins, leaves or changes its shape or layer, and by queries.
+struct alignas(64) PhysicsWorld::Body {
     Ref<Collider> Owner;
-    btCollisionObject Object;
+    /// The collider's transform, its object's for as long as the collider is in the world.
+    const Transform* Place = nullptr;
     std::unique_ptr<btCollisionShape> Shape;
-    std::unique_ptr<btTriangleMesh> Triangles;
     uint64_t Stamp = 0;
     Vector3 Scale{0.0f};
+    /// Its broadphase proxy's, while it is in the world.
+    uint32_t Number = 0;
+    /// What the object's user index holds, and the layer whose bit its proxy carries, with `Trigger`.
+    int8_t Layer = 0;
+    int8_t ProxyLayer = 0;
+    bool Trigger = false;
     bool ShapeChanged = true;
     bool InWorld = false;
+    /// A character controller's pose, which keeps upright.
+    bool Upright = false;
+    /// Bullet's flag: a box too large for a moving object is refused unless its object is static.
+    bool Static = true;
     bool Reported = false;
-    /// What its broadphase proxy carries.
-    int Group = 0;
-    bool Trigger = false;
+    std::unique_ptr<btTriangleMesh> Triangles;
+    /// Bullet keeps the pose 16 bytes into its object: this puts it at the start of the body's third line.
+    std::array<std::byte, 40> PoseAlign{};
+    btCollisionObject Object;
 };
-
 struct PhysicsWorld::State {
     /// Contact manifolds and pair algorithms live only for the moment of a contact query, a pair at a time, for the
     /// world never pairs its objects. Bullet's default pools keep 4,096 of each for a simulation's standing pairs:
@@ -81,6 +95,28 @@ bool IsFinite(Quaternion q) {
 
 bool IsPositive(float value) {
     return value > 0.0f && std::isfinite(value);
+}
+
+/// A collider's world pose, as `WorldCenter` and `WorldRotation` give it, from its transform: a character
+/// controller's upright, any other collider's turned with its transform.
+void PoseOf(const Collider& collider, const Transform& transform, bool upright, Vector3& center, Quaternion& rotation) {
+    if (upright) {
+        center = transform.Position() + collider.Center() * transform.WorldScale();
+        rotation = {};
+        return;
+    }
+    center = transform.TransformPoint(collider.Center());
+    rotation = transform.Rotation();
+}
+
+/// Whether the object's pose is this one, bit for bit.
+bool StandsAsSet(const btCollisionObject& object, const btTransform& pose) {
+    const btTransform& now = object.getWorldTransform();
+    const auto same = [](const btVector3& a, const btVector3& b) {
+        return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+    };
+    return same(now.getOrigin(), pose.getOrigin()) && same(now.getBasis()[0], pose.getBasis()[0]) &&
+           same(now.getBasis()[1], pose.getBasis()[1]) && same(now.getBasis()[2], pose.getBasis()[2]);
 }
 
 float MaxAbs(float a, float b) {
@@ -224,16 +260,16 @@ int PhysicsWorld::LayerBit(int layer) {
 }
 
 int PhysicsWorld::State::SetLayer(Body& body, int layer, bool trigger) {
-    btCollisionObject& object = body.Object;
-    const int previous = object.getUserIndex2();
-    object.setUserIndex2(layer);
-    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-    if (!proxy) return previous;
-    // Most often they stand, as a collider that moved is taken again.
-    const int group = PhysicsWorld::LayerBit(layer);
-    if (body.Group != group || body.Trigger != trigger) {
-        Broadphase.SetFilter(proxy, group, trigger);
-        body.Group = group;
+    // Most often they stand, as a collider that moved is taken again: the object is written only for a change.
+    const int previous = body.Layer;
+    if (previous != layer) {
+        body.Layer = static_cast<int8_t>(layer);
+        body.Object.setUserIndex2(layer);
+    }
+    if (!body.InWorld) return previous;
+    if (body.ProxyLayer != layer || body.Trigger != trigger) {
+        Broadphase.SetFilter(body.Object.getBroadphaseHandle(), PhysicsWorld::LayerBit(layer), trigger);
+        body.ProxyLayer = static_cast<int8_t>(layer);
         body.Trigger = trigger;
     }
     return previous;
@@ -253,11 +289,13 @@ void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, int32_t
 }
 
 Solid PhysicsWorld::Describe(btCollisionObject& object) {
+    return Describe(object.getWorldTransform(), *object.getCollisionShape());
+}
+
+Solid PhysicsWorld::Describe(const btTransform& pose, const btCollisionShape& shape) {
     Solid solid;
-    const btTransform& pose = object.getWorldTransform();
     for (int row = 0; row < 3; ++row) solid.Basis[row] = FromBullet(pose.getBasis().getRow(row));
     solid.Origin = FromBullet(pose.getOrigin());
-    const btCollisionShape& shape = *object.getCollisionShape();
     solid.Type = static_cast<int16_t>(shape.getShapeType());
     switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
@@ -277,12 +315,14 @@ Solid PhysicsWorld::Describe(btCollisionObject& object) {
 
 void PhysicsWorld::KeepCandidates(const Collider& collider, float reach, int32_t layerMask, bool triggers,
                                   std::span<const uint32_t> passOver) {
-    const btCollisionObject* object = ObjectOf(collider);
-    if (!object) return;
+    uint32_t number = 0;
+    if (!TryProxyNumber(collider, number)) return;
     // The box the world keeps for it, a little wider than its shape.
-    const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+    btVector3 low;
+    btVector3 high;
+    m_State.Broadphase.BoxOf(number, low, high);
     const btVector3 widen(reach, reach, reach);
-    m_State.Broadphase.Keep(proxy.m_aabbMin - widen, proxy.m_aabbMax + widen, layerMask, triggers, passOver);
+    m_State.Broadphase.Keep(low - widen, high + widen, layerMask, triggers, passOver);
 }
 
 void PhysicsWorld::ForgetCandidates() {
@@ -305,10 +345,17 @@ btCollisionObject* PhysicsWorld::ObjectOf(const Collider& collider) {
 }
 
 bool PhysicsWorld::TryProxyNumber(const Collider& collider, uint32_t& number) {
-    const btCollisionObject* object = ObjectOf(collider);
-    if (!object) return false;
-    number = GridBroadphase::NumberOf(object->getBroadphaseHandle());
+    if (collider.m_Body < 0) return false;
+    const Body& body = BodyOf(collider);
+    if (!body.InWorld) return false;
+    number = body.Number;
     return true;
+}
+
+const btCollisionShape* PhysicsWorld::ShapeOf(const Collider& collider) {
+    if (collider.m_Body < 0) return nullptr;
+    const Body& body = BodyOf(collider);
+    return body.InWorld ? body.Shape.get() : nullptr;
 }
 
 uint64_t PhysicsWorld::MembershipStamp() const {
@@ -323,12 +370,16 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider.m_Body >= 0) return;
     if (m_State.FreeBodies.empty()) {
         m_State.FreeBodies.push_back(static_cast<int32_t>(m_State.Bodies.size()));
-        m_State.Bodies.push_back(std::make_unique<Body>());
+        Body& made = *m_State.Bodies.emplace_back(std::make_unique<Body>());
+        made.Layer = static_cast<int8_t>(made.Object.getUserIndex2());
+        made.Static = made.Object.isStaticObject();
     }
     collider.m_Body = m_State.FreeBodies.back();
     m_State.FreeBodies.pop_back();
     Body& body = BodyOf(collider);
     body.Owner = &collider;
+    body.Place = collider.GetTransform().Get();
+    body.Upright = dynamic_cast<const CharacterController*>(&collider) != nullptr;
     body.Object.setUserPointer(&collider);
     body.ShapeChanged = true;
     body.Reported = false;
@@ -351,6 +402,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     body.Shape.reset();
     body.Triangles.reset();
     body.Owner = nullptr;
+    body.Place = nullptr;
     m_State.FreeBodies.push_back(collider.m_Body);
     collider.m_Body = -1;
     RemoveFirst(m_Colliders, &collider);
@@ -411,17 +463,20 @@ void PhysicsWorld::SyncAll() {
 }
 
 void PhysicsWorld::Update(Body& body) {
+    static_assert(offsetof(Body, Object) == 112);
     Collider& collider = *body.Owner;
-    const Transform& transform = *collider.GetTransform();
+    const Transform& transform = *body.Place;
     const uint64_t stamp = transform.PoseStamp();
     if (!body.ShapeChanged && stamp == body.Stamp) return;
     body.Stamp = stamp;
     collider.m_SyncedStamp = stamp;
 
     const Vector3 scale = transform.WorldScale();
-    const Quaternion rotation = collider.WorldRotation();
-    const Vector3 center = collider.WorldCenter();
-    if (body.ShapeChanged || scale != body.Scale) {
+    Vector3 center;
+    Quaternion rotation;
+    PoseOf(collider, transform, body.Upright, center, rotation);
+    const bool reshaped = body.ShapeChanged || scale != body.Scale;
+    if (reshaped) {
         body.Object.setCollisionShape(nullptr);
         body.Shape.reset();
         body.Triangles.reset();
@@ -435,6 +490,11 @@ void PhysicsWorld::Update(Body& body) {
         body.ShapeChanged = false;
     }
 
+    // A move that leaves the world pose as it stood (a controller turned, as it keeps upright) changes nothing that
+    // the world holds: its box, its record and the change stamps stay.
+    const btTransform pose(ToBullet(Normalized(rotation)), ToBullet(center));
+    const bool layersTaken = m_State.LayerStamp == SceneObject::LayerStamp();
+    if (!reshaped && body.InWorld && layersTaken && StandsAsSet(body.Object, pose)) return;
     const bool sound = body.Shape && IsFinite(center) && IsFinite(rotation);
     if (!sound) {
         if (body.InWorld) {
@@ -449,26 +509,44 @@ void PhysicsWorld::Update(Body& body) {
         return;
     }
     body.Reported = false;
-    body.Object.setCollisionShape(body.Shape.get());
-    body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
+    // The object holds the shape already while it is in the world and the shape stands.
+    if (reshaped || !body.InWorld) body.Object.setCollisionShape(body.Shape.get());
+    // In place: `setWorldTransform` also counts a revision, for Bullet's dynamics, on a line of the object that
+    // nothing else here reads.
+    body.Object.getWorldTransform() = pose;
+    // While no scene object has changed its layer since they were all taken, a body in the world holds its layer.
+    const int layer = body.InWorld && layersTaken ? body.Layer : collider.Layer();
     if (!std::exchange(body.InWorld, true)) {
-        m_State.World.addCollisionObject(&body.Object, LayerBit(collider.Layer()), 0);
+        m_State.World.addCollisionObject(&body.Object, LayerBit(layer), 0);
         ++m_State.Membership;
         // As a new proxy stands.
-        body.Group = LayerBit(collider.Layer());
+        body.Number = GridBroadphase::NumberOf(body.Object.getBroadphaseHandle());
+        body.ProxyLayer = static_cast<int8_t>(layer);
         body.Trigger = false;
     }
-    m_State.Touch(m_State.SetLayer(body, collider.Layer(), collider.IsTrigger()));
-    m_State.Touch(collider.Layer());
-    // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.
-    m_State.World.updateSingleAabb(&body.Object);
-    const uint32_t number = GridBroadphase::NumberOf(body.Object.getBroadphaseHandle());
+    m_State.Touch(m_State.SetLayer(body, layer, collider.IsTrigger()));
+    m_State.Touch(layer);
+    TakeBox(body, pose);
+    const uint32_t number = body.Number;
     if (number >= m_Solids.size()) {
         m_Solids.resize(number + 1);
         m_Objects.resize(number + 1);
     }
-    m_Solids[number] = Describe(body.Object);
+    m_Solids[number] = Describe(pose, *body.Shape);
     m_Objects[number] = &body.Object;
+}
+
+void PhysicsWorld::TakeBox(Body& body, const btTransform& pose) {
+    // Bullet's `updateSingleAabb`, from what the body keeps: the shape's box widened by the contact threshold, which
+    // queries on the exact border of a shape need. A box too large for a moving object is Bullet's to refuse.
+    btVector3 low;
+    btVector3 high;
+    body.Shape->getAabb(pose, low, high);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    if (!body.Static && (high - low).length2() >= btScalar(1e12)) return m_State.World.updateSingleAabb(&body.Object);
+    m_State.Broadphase.MoveBox(body.Number, low, high);
 }
 
 } // namespace engine

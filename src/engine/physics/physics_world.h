@@ -11,8 +11,10 @@
 struct btBroadphaseAabbCallback;
 struct btBroadphaseProxy;
 class btCollisionObject;
+class btCollisionShape;
 class btCollisionWorld;
 class btQuaternion;
+class btTransform;
 class btVector3;
 
 namespace engine {
@@ -79,6 +81,8 @@ public:
     btCollisionObject* ObjectOf(const GridBroadphase::Found& found) const { return m_Objects[found.Number]; }
     /// What an object that is in the world holds now.
     static Solid Describe(btCollisionObject& object);
+    /// What an object of that pose and shape holds.
+    static Solid Describe(const btTransform& pose, const btCollisionShape& shape);
     /// Gathers once what `AabbTest` would list round the collider's box widened by `reach` on every side, for the
     /// lists of `AabbTest` within that box that follow with the same mask and trigger flag: they take theirs from it,
     /// while no collider joins, leaves, moves or changes, until `ForgetCandidates`. Nothing for a collider that is not
@@ -102,6 +106,8 @@ public:
     btCollisionObject* ObjectOf(const Collider& collider);
     /// The number of its broadphase proxy (as a gather hands it over), while it is in the world.
     bool TryProxyNumber(const Collider& collider, uint32_t& number);
+    /// Its shape, while it is in the world; null otherwise.
+    const btCollisionShape* ShapeOf(const Collider& collider);
     /// Moves whenever an object joins or leaves the world: while it stands, a proxy number read before names the same
     /// collider.
     uint64_t MembershipStamp() const;
@@ -124,6 +130,8 @@ private:
     /// Walks every body: the layers of scene objects have changed.
     void SyncAll();
     void Update(Body& body);
+    /// Gives the broadphase the box of a body that has just taken this pose.
+    void TakeBox(Body& body, const btTransform& pose);
 
     static inline PhysicsWorld* s_World = nullptr;
     State& m_State;

@@ -1,5 +1,7 @@
 #include "engine/physics/character_controller.h"
 
+#include <cmath>
+
 #include "engine/scene/engine_object.h"
 #include "engine/scene/frame_loop.h"
 #include "support/near.h"
@@ -43,6 +45,55 @@ TEST_F(CharacterControllerTest, StopsAtAWallHeadOnAndSlidesAlongItAtAnAngle) {
     EXPECT_NEAR(PositionOf(walker).x, 3, 2e-3);
     EXPECT_LT(PositionOf(walker).z, 2.5f - 0.5f);
     EXPECT_FALSE(walker->IsBlocked());
+}
+
+// A move writes over the last move's list of hits: what it lists is what it ran into, and no more.
+TEST_F(CharacterControllerTest, EachMoveListsOnlyWhatItRanInto) {
+    const auto wall = Box("Wall", {0, 1, 3}, {20, 2, 1});
+    const auto pillar = Box("Pillar", {-3, 1, 2}, {1, 2, 1});
+    const auto walker = Walker("Walker", {0, 0, 0});
+    walker->Move({0, 0, 5});
+    ASSERT_EQ(walker->Hits().size(), 1u);
+    EXPECT_EQ(walker->Hits()[0].Collider, wall);
+
+    walker->Move({-5, 0, 0});
+    ASSERT_EQ(walker->Hits().size(), 1u);
+    EXPECT_EQ(walker->Hits()[0].Collider, pillar);
+    EXPECT_THAT(walker->Hits()[0].Normal, Near(Vector3(1, 0, 0)));
+    EXPECT_THAT(walker->Hits()[0].MoveDirection, Near(Vector3(-1, 0, 0)));
+
+    walker->Move({1, 0, 0});
+    EXPECT_TRUE(walker->Hits().empty());
+    walker->Move({0, 0, 1});
+    ASSERT_EQ(walker->Hits().size(), 1u);
+    EXPECT_EQ(walker->Hits()[0].Collider, wall);
+    walker->Move({NAN, 0, 0});
+    EXPECT_TRUE(walker->Hits().empty());
+}
+
+// A controller keeps upright, so turning its object moves nothing of it in the world; a box below it turns with it.
+TEST_F(CharacterControllerTest, ATurnMovesWhatItTurnsButNoController) {
+    const auto walker = Walker("Walker", {0, 0, 5});
+    const auto distance = [](Vector3 origin) {
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast(origin, {0, 0, 1}, 100, {}, hit) ? hit.Distance : -1.0f;
+    };
+    EXPECT_NEAR(distance({0, 1, 0}), 4.5f, 1e-3);
+    uint64_t stamp = engine::Physics::ChangeStamp(1);
+    walker->GetTransform()->SetRotation(engine::Euler(0, 90, 0));
+    EXPECT_EQ(engine::Physics::ChangeStamp(1), stamp) << "the controller stands where it stood";
+    EXPECT_NEAR(distance({0, 1, 0}), 4.5f, 1e-3);
+
+    const auto plank = Box("Plank", {0, 0, 0}, {4, 2, 0.5f});
+    plank->GetTransform()->SetParent(walker->GetTransform(), false);
+    plank->GetTransform()->SetLocalPosition({0, 1, 0});
+    EXPECT_LT(distance({1.5f, 1, 0}), 0) << "turned with the walker, the plank runs along the ray";
+    EXPECT_NEAR(distance({0, 1, 0}), 3, 1e-3);
+    stamp = engine::Physics::ChangeStamp(1);
+    walker->GetTransform()->SetRotation(engine::Euler(0, 0, 0));
+    EXPECT_NE(engine::Physics::ChangeStamp(1), stamp);
+    EXPECT_NEAR(distance({1.5f, 1, 0}), 4.75f, 1e-3);
+    EXPECT_NEAR(distance({0, 1, 0}), 4.5f, 1e-3);
 }
 
 TEST_F(CharacterControllerTest, StaysOutOfACornerAndBetweenTwoUnits) {
