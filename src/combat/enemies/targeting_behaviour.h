@@ -95,6 +95,8 @@ public:
     static uint64_t TargetEdition() { return s_TargetEdition; }
     /// Both counts only rise, so their sum stands exactly while neither moves.
     static uint64_t TargetStamp();
+    /// No stamp that `TargetStamp` gives: what a reader keeps before its first look.
+    static constexpr uint64_t NO_TARGET_STAMP = ~uint64_t{0};
     /// A unit's current targeting is now another one.
     static void NoteTargetingSwitched() { ++s_TargetEdition; }
     int GetTargetingMeCount() const;

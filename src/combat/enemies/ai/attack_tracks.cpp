@@ -80,7 +80,7 @@ bool RequestCombatActionTrack::TryStart(const Ref<ActParams>& params) {
 
 void RequestCombatActionTrack::OnStart() {
     m_Target = m_Unit->GetTarget();
-    m_TargetSeen = 0;
+    m_TargetSeen = BaseTargetingBehaviour::NO_TARGET_STAMP;
     m_Reqested = false;
     m_RequestParams = New<CombatActionParams>(*m_Unit, m_Action, m_ActionPriority);
     m_RequestParams->SetTarget(m_Target);

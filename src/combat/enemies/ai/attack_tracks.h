@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "combat/enemies/ai_tree_behaviour.h"
+#include "combat/enemies/targeting_behaviour.h"
 #include "combat/space/hit_box_shapes.h"
 #include "combat/stats/lock_priority.h"
 
@@ -38,8 +39,9 @@ protected:
 private:
     // What each update reads first, together; the target, which an update reads only once some unit's target may
     // have changed, and the action, which only a start reads, last.
-    /// `BaseTargetingBehaviour::TargetStamp` when the unit's target was last found to be `m_Target`; 0 before that.
-    uint64_t m_TargetSeen = 0;
+    /// `BaseTargetingBehaviour::TargetStamp` when the unit's target was last found to be `m_Target`; `NO_TARGET_STAMP`
+    /// before the first.
+    uint64_t m_TargetSeen = BaseTargetingBehaviour::NO_TARGET_STAMP;
     Ref<CombatActionParams> m_RequestParams;
     Ref<CharacterIntention> m_Intention;
     LockPriority m_ActionPriority = LockPriority::ImportantCombatAction;

@@ -72,7 +72,7 @@ bool RequestMoveTrack::TryStart(const Ref<ActParams>& params) {
 void RequestMoveTrack::OnStart() {
     m_Move = nullptr;
     m_Target = m_Unit->GetTarget();
-    m_TargetSeen = 0;
+    m_TargetSeen = BaseTargetingBehaviour::NO_TARGET_STAMP;
     m_TimeSlice = GetTimeSlices();
 }
 

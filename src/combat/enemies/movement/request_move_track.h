@@ -4,6 +4,7 @@
 
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/enemies/movement/move_manager.h"
+#include "combat/enemies/targeting_behaviour.h"
 #include "combat/stats/stat_value.h"
 #include "combat/units/unit_move.h"
 #include "data/values/so_value.h"
@@ -55,8 +56,9 @@ protected:
     Ref<MoveBehaviour> m_MoveBehaviour;
     Ref<MoveParams> m_Move;
     int32_t m_TimeSlice = 0;
-    /// `BaseTargetingBehaviour::TargetStamp` when the unit's target was last found to be `m_Target`; 0 before that.
-    uint64_t m_TargetSeen = 0;
+    /// `BaseTargetingBehaviour::TargetStamp` when the unit's target was last found to be `m_Target`; `NO_TARGET_STAMP`
+    /// before the first.
+    uint64_t m_TargetSeen = BaseTargetingBehaviour::NO_TARGET_STAMP;
     /// The last combat move's search: a mob that waits in a crowd asks the same again and again.
     MoveManager::CombatSearchMemo m_Searched;
 
