@@ -75,6 +75,7 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
     ++m_Record->UseID;
     m_Record->Flags &= ~PoolRecord::Stopped;
     m_Transform = CloneAt(original, position, rotation, parent);
+    m_Object = m_Transform->GetSceneObject().Get();
     m_Record->Transform = engine::LifeWatch(m_Transform.Get());
     m_Transform->SetName(Format("{0}({1})", original->Name(), m_Transform->GetSceneObject().InstanceId()));
     m_Transform->GetComponentsInChildren(true, m_Interfaces);
@@ -112,7 +113,8 @@ void PoolInstance::Restart(bool autoLifetime, const Ref<Object>& owner) {
 }
 
 void PoolInstance::Replay(const Ref<Object>& owner) {
-    m_Transform->GetSceneObject()->SetActive(true);
+    // Only a valid instance is started again.
+    m_Object->SetActive(true);
     RunPasses(Missing::Warn, [](IPoolBehaviour& behaviour) { behaviour.OnReset(); });
     Play(owner);
     OnStart();
@@ -135,7 +137,7 @@ void PoolInstance::Stop(bool kill) {
         }
     });
     OnStop(kill);
-    if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
+    if (kill && IsValid()) m_Object->SetActive(false);
 }
 
 void PoolInstance::MoveRecord(PoolRecord* record) {

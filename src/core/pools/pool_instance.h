@@ -212,9 +212,14 @@ protected:
             playing ? m_Record->Flags | PoolRecord::PlaysInternally : m_Record->Flags & ~PoolRecord::PlaysInternally;
     }
 
+    /// The scene object of `m_Transform`, which lives as long as the transform does: while `IsValid`, a start or a stop
+    /// switches it through this, and reads neither the transform's way to it nor its lifetime.
+    engine::SceneObject& OwnObject() const { return *m_Object; }
+
     // What a start and a stop read of the instance lies first, in its first two cache lines: a shot's start and stop
     // are one use each of its own instance and of its trail's, which lie apart in the heap.
     Ref<engine::Transform> m_Transform;
+    engine::SceneObject* m_Object = nullptr;
     /// Set in `OnInitialize` by an instance that goes on showing something once it has finished, until `OnFinished`
     /// takes it away: the update walk then asks it each frame, as it asks those with behaviours to drive, while it is
     /// stopping (one that is held and not stopping cannot have finished).
