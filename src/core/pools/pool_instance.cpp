@@ -76,6 +76,7 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
     m_Record->Flags &= ~PoolRecord::Stopped;
     m_Transform = CloneAt(original, position, rotation, parent);
     m_Object = m_Transform->GetSceneObject().Get();
+    m_TransformSeenAt = NeverSeen;
     m_Record->Transform = engine::LifeWatch(m_Transform.Get());
     m_Transform->SetName(Format("{0}({1})", original->Name(), m_Transform->GetSceneObject().InstanceId()));
     m_Transform->GetComponentsInChildren(true, m_Interfaces);
