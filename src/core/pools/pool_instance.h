@@ -227,9 +227,17 @@ protected:
     // are one use each of its own instance and of its trail's, which lie apart in the heap.
     Ref<engine::Transform> m_Transform;
     engine::SceneObject* m_Object = nullptr;
+
+private:
     /// `engine::DestroyedCount` when the transform, which it holds since, was last found alive: while the count stands,
     /// it still lives, and `IsValid` and `IsActive` read nothing of its lifetime.
     mutable uint64_t m_TransformSeenAt = NeverSeen;
+    /// Its own record until a director keeps one for it, and again once that director is gone.
+    PoolRecord* m_Record = &m_OwnRecord;
+    PoolFreeSet* m_FreeSet = nullptr;
+    int m_PoolIndex = -1;
+
+protected:
     /// Set in `OnInitialize` by an instance that goes on showing something once it has finished, until `OnFinished`
     /// takes it away: the update walk then asks it each frame, as it asks those with behaviours to drive, while it is
     /// stopping (one that is held and not stopping cannot have finished).
@@ -240,15 +248,10 @@ private:
     /// It has no behaviour to drive and is only asked each frame (`m_AskedEachFrame`): a held effect that only follows
     /// its parent, as a shot's trail does. Until it is stopping it cannot finish, so the update walk leaves it out.
     bool m_WalkedOnlyWhileStopping = false;
-    /// Its own record until a director keeps one for it, and again once that director is gone.
-    PoolRecord* m_Record = &m_OwnRecord;
-    PoolFreeSet* m_FreeSet = nullptr;
-    int m_PoolIndex = -1;
-    struct Walk {
-        PoolLiveSet* Set = nullptr;
-        int Index = -1;
-    };
-    std::array<Walk, 2> m_Walks;
+    /// The live sets of the update walk (0) and the late-update walk (1) that it keeps its bits in, and its index in
+    /// each: the sets first, then the indexes, which pack tighter so.
+    std::array<PoolLiveSet*, 2> m_WalkSets{};
+    std::array<int32_t, 2> m_WalkIndexes{-1, -1};
     /// The behaviours in the order of their passes.
     std::vector<Ref<IPoolBehaviour>> m_InPasses;
 
