@@ -170,7 +170,7 @@ void Projectile2::OnPlay(const Ref<Object>&) {
 void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext& context,
                         const Ref<SOProjectileSpawnSource>& spawnSource, const Ref<SOHit>& hit,
                         const Ref<CombatUnit>& target, float additionalDelta, SubProjectileType subProjectile) {
-    GetSceneObject()->SetActive(true);
+    OwnObject().SetActive(true);
     // A clone flies one template, mostly with the same hit at the same target as the last time: an assignment of the
     // same reference would still visit the counts of both, the old one's in a line that has gone cold since.
     if (m_Source != source) m_Source = source;
@@ -248,13 +248,12 @@ void Projectile2::NoteLines(bool stopping) {
     // The lifetimes are those found as each was made: found here, each would be read from a line of its object that
     // nothing else reads.
     if (!m_LifetimesFound) {
-        m_SceneLifetime = GetSceneObject()->GetLifetime();
         m_TriggerLifetimes.clear();
         for (const TriggerEntry& own : m_TriggerInstances)
             m_TriggerLifetimes.push_back(own.m_Trigger ? own.m_Trigger->GetLifetime() : nullptr);
         m_LifetimesFound = true;
     }
-    m_Ahead.Note(stopping ? m_SceneLifetime : m_Moving);
+    m_Ahead.Note(stopping ? static_cast<const void*>(&OwnObject()) : m_Moving);
     if (const AppliedStats* stats = m_FlightStats.Get()) {
         m_Ahead.Note(m_FlightStatsLifetime);
         m_Ahead.Note(stats);
@@ -409,7 +408,7 @@ void Projectile2::OnStop(bool kill) {
     m_Flight->KnownOriginal = false;
     SetDestroyed(*m_Flight, true);
     NoteLines(false);
-    GetSceneObject()->SetActive(false);
+    OwnObject().SetActive(false);
 }
 
 void Projectile2::SetDestroyed(ShotFlight& flight, bool destroyed) {

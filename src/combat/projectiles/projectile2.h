@@ -145,6 +145,7 @@ protected:
 
 private:
     const Ref<engine::Transform>& KeepTransform();
+    engine::SceneObject& OwnObject() { return m_Object ? *m_Object : *(m_Object = GetSceneObject().Get()); }
     template <class Visit>
     void ForEachTrigger(Visit visit);
     /// Adds what `entry` asks of the sweep: the layers of a collision trigger, and whether it passes only on a hit.
@@ -176,6 +177,9 @@ private:
     // each line that its start or stop visits is one more wait on memory. An update reads and writes its flight's
     // record, the way to its transform too, and comes here only for the rest.
     ShotFlightHold m_Flight;
+    /// Its own scene object, found at its first start or stop: a component's object lasts as long as the component, so
+    /// a start and a stop switch it without a visit to its lifetime, a line that nothing else of theirs reads.
+    engine::SceneObject* m_Object = nullptr;
     /// What the next start or stop reads of the objects that the clone leads to (its shape and motion, its shape's
     /// trail, its stats record, its own triggers, its scene object), noted at the stop or start before: each is a
     /// line that has gone cold since, and they are asked for together rather than each in its turn.
@@ -187,7 +191,7 @@ private:
     bool m_Gone = false;
     /// A pool reads `ShotFlight::Drive`.
     bool m_DriveHandedOut = false;
-    /// `m_SceneLifetime` and `m_TriggerLifetimes` are found.
+    /// `m_TriggerLifetimes` are found.
     bool m_LifetimesFound = false;
     bool m_ExtentsKnown = false;
     /// Of the shape instance, whose values are the template's own.
@@ -217,9 +221,8 @@ private:
     std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
     std::vector<TriggerEntry> m_TriggerInstances;
     std::vector<IProjectileTriggerSource::Entry> m_AddedTriggers;
-    /// The lifetimes of the scene object, of the own triggers (in their order) and of `m_FlightStats`, for
-    /// `NoteLines`: addresses only, found once.
-    const void* m_SceneLifetime = nullptr;
+    /// The lifetimes of the own triggers (in their order) and of `m_FlightStats`, for `NoteLines`: addresses only,
+    /// found once.
     std::vector<const void*> m_TriggerLifetimes;
     const void* m_FlightStatsLifetime = nullptr;
     /// The stats record that the flights of this instance copy their giver's stats into: shooters of one kind fire one

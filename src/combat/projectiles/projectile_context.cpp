@@ -28,8 +28,7 @@ void ProjectileContext::CopyInto(ProjectileContext& copy, const Ref<AppliedStats
         return;
     }
     stats->Initialize(*giverStats);
-    copy.HitContext = ::HitContext(HitContext.Giver(), stats, HitContext.GetTeam(), HitContext.HitUnits(),
-                                   copy.HitContext.Projectile());
+    copy.HitContext.Refill(HitContext.Giver(), stats, HitContext.GetTeam(), HitContext.HitUnits());
     copy.Ricochets = Ricochets;
     copy.BouncesCount = BouncesCount;
     copy.BouncesMax = BouncesMax;

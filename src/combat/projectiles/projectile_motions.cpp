@@ -159,8 +159,15 @@ void ProjectileMotionHoming::Initialize(Projectile2& projectile, const SODefinab
     if (std::exchange(m_LookedUpIn, &values) != &values) {
         m_Speed = SODefinableFloat(values, SPEED);
         m_MaxRotation = SODefinableFloat(values, MAX_ROTATION);
+        // The set reads the stats only where a stat may change the switch.
+        bool readsStats = false;
+        const bool on = values.GetBool(AUTO_TARGET, [&readsStats, &projectile] {
+            readsStats = true;
+            return projectile.Stats();
+        });
+        m_AutoTarget = readsStats ? AutoTargetSwitch::ByStats : on ? AutoTargetSwitch::On : AutoTargetSwitch::Off;
     }
-    m_Target = TryGetTarget(projectile);
+    m_Target = m_AutoTarget == AutoTargetSwitch::Off ? nullptr : TryGetTarget(projectile);
     if (!m_Target) m_Target = projectile.Target();
     m_TotalCorrectedAngle = 0;
     // Without a target it flies straight on: at a plain speed, its steps need nothing of the motion.

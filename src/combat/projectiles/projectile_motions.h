@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "combat/projectiles/projectile_motion.h"
@@ -144,6 +145,10 @@ private:
     SODefinableFloat m_Speed;
     SODefinableFloat m_MaxRotation;
     const SODefinableValues* m_LookedUpIn = nullptr;
+    /// Whether "Auto Target" is set whatever the stats, and to what: a flight of a set that switches it off for good
+    /// asks neither the stats nor the set.
+    enum class AutoTargetSwitch : uint8_t { ByStats, Off, On };
+    AutoTargetSwitch m_AutoTarget = AutoTargetSwitch::ByStats;
 };
 
 /// A curve over a raised control point that ends on its target and then stays on it. Without a target it keeps its

@@ -57,37 +57,38 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
     // Under the pools' holder at the identity the world scale is the local one, to the bit.
     const Vector3 scale = ProjectileMotion::StandsAsLocal(*at) ? at->LocalScale() : at->WorldScale();
     if (KeptTrailIsFree(trail.InstanceId(), at, pool)) {
-        const Ref<engine::Transform>& placed = m_TrailInstance->GetTransform();
+        Core::FXInstance& kept = *KeptTrail();
+        const Ref<engine::Transform>& placed = kept.GetTransform();
         if (placed->LocalPosition() == m_TrailLocalPosition && placed->LocalRotation() == m_TrailLocalRotation &&
             scale == m_TrailPlacedScale) {
             // Placed again at the same offset from the same shot, it would stay where it hangs.
-            m_TrailInstance->Restart(false, this);
+            kept.Restart(false, this);
         } else {
             // What the pool would do with it, placed as its spawn at an offset places it.
             const Quaternion rotation = at->Rotation();
-            m_TrailInstance->Start(at->Position() + rotation * behind, rotation * none, at, false, this);
+            kept.Start(at->Position() + rotation * behind, rotation * none, at, false, this);
             NotePlacedTrail(scale);
         }
     } else {
         m_TrailInstance = Core::FXManager::Spawn(trail, at, behind, none, false, this);
+        m_KeptTrail.Forget();
         m_TrailTemplateID = trail.InstanceId();
         m_TrailPoolID = pool;
-        m_TrailLifetime = nullptr;
         m_TrailPlace = nullptr;
         if (const Core::FXInstance* spawned = m_TrailInstance.Get()) {
-            m_TrailLifetime = static_cast<const engine::Object*>(spawned)->GetLifetime();
             m_TrailPlace = spawned->GetTransform().Get();
             NotePlacedTrail(scale);
         }
     }
-    m_TrailUseID = m_TrailInstance ? m_TrailInstance->UseID() : 0;
+    const Core::FXInstance* played = KeptTrail();
+    m_TrailUseID = played ? played->UseID() : 0;
 }
 
 void TrailShape::NoteNext(engine::FetchAhead& ahead, bool stopping) const {
     ahead.Note(this);
     ahead.Note(&m_TrailInstance);
-    ahead.Note(m_TrailLifetime);
-    const Core::FXInstance* trail = m_TrailInstance.Get();
+    // As last seen: one that has gone since is noted only by its reference.
+    const Core::FXInstance* trail = m_KeptTrail.Seen();
     if (!trail) return;
     ahead.Note(trail);
     // A start asks whether the trail still hangs from the shot as it was left: its local pose and its parent. Only
@@ -100,7 +101,7 @@ void TrailShape::NoteNext(engine::FetchAhead& ahead, bool stopping) const {
 }
 
 void TrailShape::NotePlacedTrail(Vector3 scale) {
-    const Ref<engine::Transform>& placed = m_TrailInstance->GetTransform();
+    const Ref<engine::Transform>& placed = KeptTrail()->GetTransform();
     m_TrailLocalPosition = placed->LocalPosition();
     m_TrailLocalRotation = placed->LocalRotation();
     m_TrailPlacedScale = scale;
@@ -109,13 +110,14 @@ void TrailShape::NotePlacedTrail(Vector3 scale) {
 bool TrailShape::KeptTrailIsFree(int32_t trail, const Ref<engine::Transform>& at, int32_t pool) {
     // Its use is still the one that this shot gave it, it hangs where this shot left it, in the pool of today, and
     // it has played out; a trail that another spawn took, that the pool recalled or that still plays is not ours.
-    return m_TrailInstance && m_TrailTemplateID == trail && m_TrailPoolID == pool &&
-           m_TrailInstance->UseID() == m_TrailUseID && m_TrailInstance->IsValid() &&
-           m_TrailInstance->GetTransform()->Parent() == at && !m_TrailInstance->IsActive();
+    if (m_TrailTemplateID != trail || m_TrailPoolID != pool) return false;
+    Core::FXInstance* const kept = KeptTrail();
+    return kept && kept->UseID() == m_TrailUseID && kept->IsValid() && kept->GetTransform()->Parent() == at &&
+           !kept->IsActive();
 }
 
 void TrailShape::Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) {
-    if (m_TrailInstance) m_TrailInstance->Stop(kill);
+    if (Core::FXInstance* kept = KeptTrail()) kept->Stop(kill);
     ReadValues(values);
     if (m_DespawnFX) {
         const Ref<engine::Transform>& at = projectile.GetTransform();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/projectiles/projectile_so.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/math.h"
 #include "engine/base/prefetch.h"
 
@@ -60,8 +61,8 @@ public:
     void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) override;
     /// They are its values', which are the projectile template's own.
     bool KeepsExtents() const override { return true; }
-    /// Its own lines, and its kept trail's: the trail's lifetime, its instance, its transform's lines and its
-    /// renderer's, which a start and a stop reach each only through the one before.
+    /// Its own lines, and its kept trail's: its instance, its transform's lines and its renderer's, which a start and
+    /// a stop reach each only through the one before.
     void NoteNext(engine::FetchAhead& ahead, bool stopping) const override;
 
     /// Made once and kept for every flight of the pooled projectile.
@@ -73,6 +74,7 @@ protected:
 private:
     /// Whether the kept trail can play the next flight of `trail` under `at` in the effects pool `pool`.
     bool KeptTrailIsFree(int32_t trail, const Ref<engine::Transform>& at, int32_t pool);
+    Core::FXInstance* KeptTrail() { return m_KeptTrail.Of(m_TrailInstance); }
     /// Notes where the trail was placed, under a shot of world scale `scale`.
     void NotePlacedTrail(Vector3 scale);
     /// Reads the trail's and the despawn effect's templates and the trail's place once: the values are the projectile
@@ -88,9 +90,10 @@ private:
     /// The pooled trail of the present flight; kept after it stops, and played again in place at the next flight
     /// while nobody else has used it since: a trail borrowed anew each flight would be re-parented from shot to shot.
     Ref<Core::FXInstance> m_TrailInstance;
-    /// The kept trail's lifetime and transform, found as it is spawned, for `NoteNext`: addresses only, which it
-    /// would otherwise read from lines that a start or a stop has not yet visited.
-    const void* m_TrailLifetime = nullptr;
+    /// The same as last seen alive: a start and a stop reach it without a visit to its lifetime.
+    engine::SeenAlive<Core::FXInstance> m_KeptTrail;
+    /// The kept trail's transform, found as it is spawned, for `NoteNext`: an address only, which it would otherwise
+    /// read from a line that a start or a stop has not yet visited.
     const engine::Transform* m_TrailPlace = nullptr;
     Ref<engine::SceneObject> m_DespawnFX;
     Ref<engine::SceneObject> m_TrailArt;

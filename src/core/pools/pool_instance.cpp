@@ -1,6 +1,7 @@
 #include "core/pools/pool_instance.h"
 
 #include <bit>
+#include <cstddef>
 
 #include "core/logging/debug_util.h"
 #include "engine/base/containers.h"
@@ -59,6 +60,8 @@ void PoolInstance::RunPasses(Missing missing, Hook hook) {
 }
 
 void PoolInstance::OrderPasses() {
+    // A stop walks the behaviours' list: its bounds lie in the instance's second line, with what a start reads.
+    static_assert(offsetof(PoolInstance, m_Interfaces) + 2 * sizeof(void*) <= 128);
     // Each behaviour keeps its pass for the life of the clone, so the passes are laid out once: a stable sort keeps
     // the hierarchy's order within a pass.
     m_InPasses = m_Interfaces;
@@ -75,6 +78,8 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
     ++m_Record->UseID;
     m_Record->Flags &= ~PoolRecord::Stopped;
     m_Transform = CloneAt(original, position, rotation, parent);
+    m_Object = m_Transform->GetSceneObject().Get();
+    m_TransformSeenAt = NeverSeen;
     m_Record->Transform = engine::LifeWatch(m_Transform.Get());
     m_Transform->SetName(Format("{0}({1})", original->Name(), m_Transform->GetSceneObject().InstanceId()));
     m_Transform->GetComponentsInChildren(true, m_Interfaces);
@@ -112,7 +117,8 @@ void PoolInstance::Restart(bool autoLifetime, const Ref<Object>& owner) {
 }
 
 void PoolInstance::Replay(const Ref<Object>& owner) {
-    m_Transform->GetSceneObject()->SetActive(true);
+    // Only a valid instance is started again.
+    m_Object->SetActive(true);
     RunPasses(Missing::Warn, [](IPoolBehaviour& behaviour) { behaviour.OnReset(); });
     Play(owner);
     OnStart();
@@ -135,7 +141,7 @@ void PoolInstance::Stop(bool kill) {
         }
     });
     OnStop(kill);
-    if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
+    if (kill && IsValid()) m_Object->SetActive(false);
 }
 
 void PoolInstance::MoveRecord(PoolRecord* record) {
@@ -154,9 +160,9 @@ void PoolInstance::JoinFreeSet(PoolFreeSet* freeSet, int index) {
 }
 
 void PoolInstance::JoinLiveSet(int walk, PoolLiveSet* liveSet, int index) {
-    Walk& joined = At(m_Walks, walk);
-    joined = {liveSet, index};
-    if (joined.Set) joined.Set->Set(index, walk == 0 ? InUpdateWalk() : m_Record->Active);
+    At(m_WalkSets, walk) = liveSet;
+    At(m_WalkIndexes, walk) = index;
+    if (liveSet) liveSet->Set(index, walk == 0 ? InUpdateWalk() : m_Record->Active);
 }
 
 void PoolInstance::SetState(bool active, bool stopping) {
@@ -168,9 +174,9 @@ void PoolInstance::SetState(bool active, bool stopping) {
     if (record.Direct) record.Direct->Watched = active;
     if (changed) {
         if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !active);
-        if (const Walk& late = m_Walks[1]; late.Set) late.Set->Set(late.Index, active);
+        if (PoolLiveSet* late = m_WalkSets[1]) late->Set(m_WalkIndexes[1], active);
     }
-    if (const Walk& update = m_Walks[0]; update.Set && InUpdateWalk() != walked) update.Set->Set(update.Index, !walked);
+    if (PoolLiveSet* update = m_WalkSets[0]; update && InUpdateWalk() != walked) update->Set(m_WalkIndexes[0], !walked);
 }
 
 void PoolInstance::Finish() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/pools/pool_behaviour.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/life_watch.h"
 #include "engine/base/math.h"
 
@@ -131,10 +132,16 @@ public:
     /// From now on `Stop` does nothing.
     void Teardown() { m_Teardown = true; }
 
-    /// Whether its scene object still exists.
-    bool IsValid() const { return static_cast<bool>(m_Transform); }
-    /// Whether it is in use. This is also what frees an instance that has finished.
-    bool IsActive() { return Ask(*m_Record); }
+    /// Whether its scene object still exists: a spawn asks every instance that it hands out.
+    bool IsValid() const { return TransformLives(); }
+    /// Whether it is in use. This is also what frees an instance that has finished. As `Ask` answers, but an instance
+    /// in use that is not stopping reads its transform's lifetime only once an object was destroyed since it last did:
+    /// the world UI asks each of its objects every frame.
+    bool IsActive() {
+        PoolRecord& record = *m_Record;
+        if (record.Active && !KeptByDriver(record) && (record.TryingToStop || !TransformLives())) CheckFinished(record);
+        return record.Active;
+    }
     /// `IsActive` of the record's instance, read from the record: a walk that reaches the record asks it so.
     [[gnu::always_inline]] static bool Ask(PoolRecord& record) {
         // Only one that is stopping, or whose object is gone, can have finished; one whose driver says that it keeps
@@ -212,9 +219,25 @@ protected:
             playing ? m_Record->Flags | PoolRecord::PlaysInternally : m_Record->Flags & ~PoolRecord::PlaysInternally;
     }
 
+    /// The scene object of `m_Transform`, which lives as long as the transform does: while `IsValid`, a start or a stop
+    /// switches it through this, and reads neither the transform's way to it nor its lifetime.
+    engine::SceneObject& OwnObject() const { return *m_Object; }
+
     // What a start and a stop read of the instance lies first, in its first two cache lines: a shot's start and stop
     // are one use each of its own instance and of its trail's, which lie apart in the heap.
     Ref<engine::Transform> m_Transform;
+    engine::SceneObject* m_Object = nullptr;
+
+private:
+    /// `engine::DestroyedCount` when the transform, which it holds since, was last found alive: while the count stands,
+    /// it still lives, and `IsValid` and `IsActive` read nothing of its lifetime.
+    mutable uint64_t m_TransformSeenAt = NeverSeen;
+    /// Its own record until a director keeps one for it, and again once that director is gone.
+    PoolRecord* m_Record = &m_OwnRecord;
+    PoolFreeSet* m_FreeSet = nullptr;
+    int m_PoolIndex = -1;
+
+protected:
     /// Set in `OnInitialize` by an instance that goes on showing something once it has finished, until `OnFinished`
     /// takes it away: the update walk then asks it each frame, as it asks those with behaviours to drive, while it is
     /// stopping (one that is held and not stopping cannot have finished).
@@ -225,15 +248,10 @@ private:
     /// It has no behaviour to drive and is only asked each frame (`m_AskedEachFrame`): a held effect that only follows
     /// its parent, as a shot's trail does. Until it is stopping it cannot finish, so the update walk leaves it out.
     bool m_WalkedOnlyWhileStopping = false;
-    /// Its own record until a director keeps one for it, and again once that director is gone.
-    PoolRecord* m_Record = &m_OwnRecord;
-    PoolFreeSet* m_FreeSet = nullptr;
-    int m_PoolIndex = -1;
-    struct Walk {
-        PoolLiveSet* Set = nullptr;
-        int Index = -1;
-    };
-    std::array<Walk, 2> m_Walks;
+    /// The live sets of the update walk (0) and the late-update walk (1) that it keeps its bits in, and its index in
+    /// each: the sets first, then the indexes, which pack tighter so.
+    std::array<PoolLiveSet*, 2> m_WalkSets{};
+    std::array<int32_t, 2> m_WalkIndexes{-1, -1};
     /// The behaviours in the order of their passes.
     std::vector<Ref<IPoolBehaviour>> m_InPasses;
 
@@ -271,6 +289,14 @@ private:
         return record.Instance->IsKeptAliveFrom(0);
     }
     void Finish();
+    static constexpr uint64_t NeverSeen = ~uint64_t{0};
+    bool TransformLives() const {
+        const uint64_t destroyed = engine::DestroyedCount();
+        if (m_TransformSeenAt == destroyed) return true;
+        if (!m_Transform) return false;
+        m_TransformSeenAt = destroyed;
+        return true;
+    }
     /// Sets whether it is in use and whether it is stopping, and keeps its bits in the free and live sets true to it.
     void SetState(bool active, bool stopping);
     /// Whether its bit in the update walk's live set is set: while it is in use, and for one that is only asked each

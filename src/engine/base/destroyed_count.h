@@ -34,6 +34,8 @@ public:
         return m_Target;
     }
     void Forget() { m_SeenAt = Never; }
+    /// The target as last seen, while `DestroyedCount` has not moved since; else null. It reads no reference.
+    T* Seen() const { return m_SeenAt == DestroyedCount() ? m_Target : nullptr; }
 
 private:
     static constexpr uint64_t Never = ~uint64_t{0};

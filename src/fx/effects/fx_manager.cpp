@@ -130,8 +130,7 @@ void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
     m_FXOnEnd = m_Transform->GetComponentInChildren<FXOnEnd>();
     ListenToUIHandlers();
     m_Transform->GetComponentsInChildren(false, m_Trails2);
-    if (!m_Trails2.empty() && m_Trails2.front())
-        m_TrailLifetime = static_cast<const engine::Object*>(m_Trails2.front().Get())->GetLifetime();
+    m_FirstTrail.Forget();
     m_Transform->GetComponentsInChildren(false, m_Light);
     m_AskedEachFrame = !(m_Meshes.empty() && m_Lines.empty() && m_Light.empty() && m_Trails2.empty());
     const std::pair<bool, Part> parts[] = {
@@ -156,7 +155,7 @@ void FXInstance::OnStart() {
             DebugUtil::Warning(ToString(), " FXScaleBehaviour system was destroyed, why?");
         }
     }
-    m_Transform->GetSceneObject()->SetActive(true);
+    OwnObject().SetActive(true);
 
     if (Has(Particles)) {
         ForLive(m_Particles, *this, " Particle system was destroyed, why?",
@@ -168,7 +167,7 @@ void FXInstance::OnStart() {
         if (handler && handler->GetTrigger() == UI::UIBaseAnimationHandler::Trigger::OnEnable) handler->PlayAnimation();
     }
     if (Has(Trails)) {
-        ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& trail) {
+        ForTrails([](engine::TrailRenderer& trail) {
             trail.Clear();
             trail.SetEmitting(true);
         });
@@ -200,7 +199,7 @@ void FXInstance::OnStop(bool kill) {
         if (next && !m_ScaleBehaviours.empty() && m_ScaleBehaviours.front())
             next->Scale(m_ScaleBehaviours.front()->Source(), m_ScaleBehaviours.front()->GetLastScale());
     }
-    if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
+    if (kill && IsValid()) OwnObject().SetActive(false);
 }
 
 void FXInstance::OnFinished() {
@@ -217,16 +216,29 @@ void FXInstance::EnableLastingRenderers(bool enabled) {
 void FXInstance::NoteLines(engine::FetchAhead& ahead) const {
     ahead.Note(&m_Parts);
     if (!Has(Trails)) return;
-    ahead.Note(m_Trails2.data());
-    ahead.Note(m_TrailLifetime);
-    if (const engine::TrailRenderer* trail = m_Trails2.front().Get()) ahead.Note(trail);
+    // As the trail was last seen: one that has gone since is only noted, never read.
+    if (const engine::TrailRenderer* trail = m_FirstTrail.Seen()) ahead.Note(trail);
+}
+
+template <class Action>
+void FXInstance::ForTrails(Action action) {
+    if (engine::TrailRenderer* first = m_FirstTrail.Of(m_Trails2.front())) {
+        action(*first);
+    } else if (BuildConfig::Current().IsEditor) {
+        DebugUtil::Warning(ToString(), " Trail was destroyed, why?");
+    }
+    for (size_t i = 1; i < m_Trails2.size(); ++i) {
+        if (const Ref<engine::TrailRenderer> trail = m_Trails2[i]) {
+            action(*trail);
+        } else if (BuildConfig::Current().IsEditor) {
+            DebugUtil::Warning(ToString(), " Trail was destroyed, why?");
+        }
+    }
 }
 
 void FXInstance::HideLastingParts() {
     EnableLastingRenderers(false);
-    if (Has(Trails)) {
-        ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& t) { t.SetEmitting(false); });
-    }
+    if (Has(Trails)) ForTrails([](engine::TrailRenderer& trail) { trail.SetEmitting(false); });
 }
 
 FXLifetime::FXLifetime(const Ref<FXInstance>& instance, float lifetime, bool killOnEnd)

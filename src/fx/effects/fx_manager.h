@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/pools/pool_director.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/prefetch.h"
 #include "ui/animation/handlers/handler_playing_listener.h"
 
@@ -75,11 +76,17 @@ private:
     void EnableLastingRenderers(bool enabled);
     void HideLastingParts();
     bool Has(Part part) const { return (m_Parts & part) != 0; }
+    /// Calls `action` on each trail that still exists, and reports each one that does not.
+    template <class Action>
+    void ForTrails(Action action);
 
     /// Of `Part`, set as the clone is made: a start, a stop and an end pass over the kinds that it lacks without
     /// reading their lists, which lie apart from each other in the instance (a trail has one renderer and nothing
     /// else).
     uint8_t m_Parts = 0;
+    /// The first of `m_Trails2` as last seen alive: a start, a stop and an end reach a shot's trail through this,
+    /// beside the kinds, and read neither the list nor the renderer's lifetime while no object at all was destroyed.
+    engine::SeenAlive<engine::TrailRenderer> m_FirstTrail;
     /// How many of `m_UIHandlers` play, as they tell it: the pool and the world UI ask every frame whether an effect
     /// still shows something, so this lies beside the particles that the same question reads.
     int32_t m_PlayingUIHandlers = 0;
@@ -96,9 +103,6 @@ private:
     std::vector<Vector3> m_Scales;
     std::vector<Ref<UI::UIBaseAnimationHandler>> m_UIHandlers;
     std::vector<Ref<engine::Light>> m_Light;
-    /// The first trail's lifetime, found as the clone is made, for `NoteLines`: found there, it would be read from
-    /// the last line of the renderer, which nothing else reads.
-    const void* m_TrailLifetime = nullptr;
 };
 
 /// The pool of every effect. It lives from its first spawn until the game state changes, and its root is tagged

@@ -65,6 +65,43 @@ TEST_F(MotionTest, AHomingShotWithItsTargetDeadAheadFliesStraightIntoIt) {
     EXPECT_FLOAT_EQ(brute->GetHealth()->GetCurrentHealth(), 35);
 }
 
+/// A homing shot that picks its own target finds the mob in its cone at every flight of its clone, and one that does
+/// not keeps to the target that it was given, or to none.
+TEST_F(MotionTest, AHomingShotPicksItsOwnTargetAtEveryFlightOnlyWhenItsValuesSaySo) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {6, 0, 2});
+    Step();
+    const auto make = [&](int picks, std::string_view name) {
+        return m_Parts.MakeTemplate(Concat(R"({ "Shape": "Trail", "Motion": "Homing",
+            "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.6, 0.1] }] },
+            "MotionValues": { "Values": [{ "Name": "Auto Target", "ValueType": "Bool", "Int": )",
+                                           picks, R"( }] },
+            "Triggers": [{ "Trigger": "OnContact", "TriggerValues": { "Warheads": [{ "Warhead": "Single" }] } }] })"),
+                                    name);
+    };
+    const Ref<Projectile2> picking = make(1, "Picking");
+    const Ref<Projectile2> plain = make(0, "Plain");
+    const auto targetOf = [](const Ref<Projectile2>& flight) {
+        return Cast<ProjectileMotionHoming>(flight->Motion())->Target();
+    };
+    std::vector<Ref<Projectile2>> first;
+    for (int flight = 0; flight < 2; ++flight) {
+        SCOPED_TRACE(flight);
+        const auto fire = [&](const Ref<Projectile2>& shot, const Ref<CombatUnit>& target) {
+            return Projectile2::Create(shot, ProjectileContext(*m_Hero), nullptr, {1, 0, 0}, {2, 1, 2}, m_Hit, target);
+        };
+        const std::vector<Ref<Projectile2>> shots{fire(picking, nullptr), fire(plain, nullptr), fire(plain, m_Hero)};
+        EXPECT_EQ(targetOf(shots[0]), brute);
+        EXPECT_EQ(targetOf(shots[1]), nullptr);
+        EXPECT_EQ(targetOf(shots[2]), m_Hero);
+        if (flight == 0) {
+            first = shots;
+        } else {
+            EXPECT_EQ(shots, first) << "the same clones fly again";
+        }
+        ASSERT_TRUE(StepUntil([&] { return std::ranges::all_of(shots, &Projectile2::IsDestroyed); }));
+    }
+}
+
 TEST_F(MotionTest, AHomingShotWithoutATargetFliesAsOneWhoseTargetIsBehindIt) {
     // The first steps straight on without asking its motion, the second asks it at each step and is told to go
     // straight on: the two go the same way to the bit, through a turn that somebody else gives them.

@@ -506,6 +506,22 @@ TEST_F(PoolDirectorTest, AnInstanceIsRebuiltUnlessItWasProtectedFromItsParent) {
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("SparkPool.Instantiate() Re-initializing Spark instance")));
 }
 
+/// An instance in use that was asked once goes on answering that it is valid and in use while other objects are
+/// destroyed, and answers neither once its own clone is.
+TEST_F(PoolDirectorTest, AnInstanceInUseEndsWithItsOwnCloneOnly) {
+    const Ref<Spark> spark = Spawn();
+    EXPECT_TRUE(spark->IsValid());
+    EXPECT_TRUE(spark->IsActive());
+    DestroyImmediate(SceneObject::Create("Other"));
+    EXPECT_TRUE(spark->IsValid()) << "another object went";
+    EXPECT_TRUE(spark->IsActive());
+    DestroyImmediate(spark->GetTransform()->GetSceneObject());
+    EXPECT_FALSE(spark->IsValid()) << "its clone went";
+    EXPECT_FALSE(spark->IsActive());
+    EXPECT_NE(Spawn(), nullptr) << "and it is made again";
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Re-initializing Spark instance")));
+}
+
 TEST_F(PoolDirectorTest, ADestroyedBehaviourIsReportedAndSkipped) {
     const Ref<Spark> spark = Spawn();
     DestroyImmediate(spark->GetFXInterface<SparkPart>());

@@ -17,6 +17,17 @@ HitContext::HitContext(const Ref<CombatUnit>& giver, const Ref<AppliedStats>& gi
     m_Stats = giverStats;
 }
 
+void HitContext::Refill(const Ref<CombatUnit>& giver, const Ref<AppliedStats>& giverStats, Team giverTeam,
+                        const UnitIDBuffer& hitList) {
+    if (!giverStats) throw std::invalid_argument("giverStats");
+    // A clone mostly flies for the shooter of its last flight: the same reference, assigned again, would still visit
+    // the counts of both.
+    if (m_Giver != giver) m_Giver = giver;
+    m_HitUnits = hitList;
+    m_Team = giverTeam;
+    m_Stats = giverStats;
+}
+
 HitContext::HitContext(CombatUnit& giver) : HitContext(&giver, giver.Stats(), giver.GetTeam()) {}
 
 Ref<AppliedStats> HitContext::GiverStats() const {

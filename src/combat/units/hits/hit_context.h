@@ -36,6 +36,10 @@ public:
     bool IsInitialHit() const { return HitCount() < 2; }
     void AddHitUnit(const CombatUnit& unit);
 
+    /// Becomes what the constructor of the same arguments makes, but for the projectile, which it keeps: written in
+    /// place, it visits the lifetimes of neither the projectile nor a giver that it names already. Null stats throw.
+    void Refill(const Ref<CombatUnit>& giver, const Ref<AppliedStats>& giverStats, Team giverTeam,
+                const UnitIDBuffer& hitList);
     /// Becomes a default context in place, letting go of the giver, the projectile and the stats' record (which it
     /// does not dispose): for a pooled record that goes back to its pool.
     void Release();
