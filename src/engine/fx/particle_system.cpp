@@ -78,11 +78,12 @@ void ParticleSystem::Update() {
     if (m_Paused || (!m_Playing && m_Motions.empty())) return SetUpdating(false);
     // A catch-up may already have run this frame; only then is the frame asked for.
     if (m_SteppedFrame >= 0 && std::exchange(m_SteppedFrame, -1) == Time::FrameCount()) return;
-    if (m_OffScreen && m_Renderer) {
+    if (m_OffScreen) {
         // Just started, it knows of its renderer only what the tests found before: it steps until one has seen it.
+        // The renderer's lifetime is looked at only when the system is about to wait on it, not in each step meanwhile.
         if (m_StepUntilFrame == UntilSeen) {
             m_StepUntilFrame = Time::FrameCount() + 1;
-        } else if (Time::FrameCount() >= m_StepUntilFrame) {
+        } else if (Time::FrameCount() >= m_StepUntilFrame && m_Renderer) {
             return Wait(false);
         }
     }
@@ -110,7 +111,8 @@ void ParticleSystem::Wait(bool stepped) {
         m_WaitSpeed = std::max(m_WaitSpeed, Magnitude(particle.Velocity));
         m_WaitLife = std::max(m_WaitLife, particle.Lifetime - particle.Age);
     }
-    for (const Look& look : m_Looks) m_WaitSize = std::max(m_WaitSize, std::abs(look.Size));
+    // The largest size is kept as particles are born and run out: the looks need not be read.
+    m_WaitSize = m_TopSize;
     // Only a world-space emitter that moves has to catch up.
     if (SimulationSpace == ParticleSystemSimulationSpace::World) m_WaitPose = GetTransform()->PoseStamp();
     m_WaitQuiet = QuietSeconds();
@@ -178,12 +180,14 @@ bool ParticleSystem::WaitingBounds(const Transform& place, BoxLanes& box, const 
         CatchUp();
         return false;
     }
-    double over = m_WaitLife;
-    if (emitting) {
-        over = Loop ? std::numeric_limits<double>::infinity()
-                    : std::max<double>(over, m_DelayLeft + duration - m_Time + Reach(StartLifetime));
-    }
-    if (waited > over + WaitMargin) {
+    // Over once the longest left to live has run out and, while it emits, the cycle has ended with the longest that a
+    // particle born at its end could live. The start lifetime lies in a line of its own: it is read only once the
+    // cycle itself is over.
+    const double cycleLeft = m_DelayLeft + duration - m_Time;
+    const bool over =
+        waited > m_WaitLife + WaitMargin && (!emitting || (!Loop && waited > cycleLeft + WaitMargin &&
+                                                           !(waited <= cycleLeft + Reach(StartLifetime) + WaitMargin)));
+    if (over) {
         // As the steps would have left it: no particles, and a cycle that ended at its end.
         m_Waiting = false;
         ClearParticles();
