@@ -61,6 +61,7 @@ QUOR_REGISTER(EnemyAttackBehaviour) {
 bool RequestCombatActionTrack::OnInitialize(const Ref<ActParams>& defaultParams) {
     if (!UnitTrack::OnInitialize(defaultParams)) return false;
     m_Intention = m_Unit->GetSharedComponent<CharacterIntention>();
+    m_SeenIntention.Forget();
     const Ref<ActNodeRT> node = m_Node.Lock();
     const std::string nodeName = node ? std::string(node->GetName()) : std::string();
     if (!m_Action) {
@@ -83,6 +84,7 @@ void RequestCombatActionTrack::OnStart() {
     m_TargetSeen = BaseTargetingBehaviour::NO_TARGET_STAMP;
     m_Reqested = false;
     m_RequestParams = New<CombatActionParams>(*m_Unit, m_Action, m_ActionPriority);
+    m_Request = m_RequestParams.Get();
     m_RequestParams->SetTarget(m_Target);
 }
 
@@ -99,17 +101,20 @@ bool RequestCombatActionTrack::OnUpdate(float) {
         }
         m_TargetSeen = stamp;
     }
+    // An intention that is destroyed, but not yet released, is still asked through its reference.
+    CharacterIntention* const seen = m_SeenIntention.Of(m_Intention);
+    CharacterIntention& intention = seen ? *seen : *m_Intention;
     if (!m_Reqested) {
-        m_Reqested = m_Intention->SendParams(m_RequestParams);
+        m_Reqested = intention.SendParams(m_RequestParams);
         return true;
     }
-    if (m_RequestParams->GetState() == ActParams::State::Processed) {
+    if (m_Request->GetState() == ActParams::State::Processed) {
         if (m_TryOnce) return false;
         m_Reqested = false;
-        m_RequestParams->Reset();
+        m_Request->Reset();
         return true;
     }
-    return !m_Intention->AllowAction(m_ActionPriority);
+    return !intention.AllowAction(m_ActionPriority);
 }
 
 // ---- Blows ----

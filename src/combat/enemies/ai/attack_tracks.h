@@ -6,6 +6,7 @@
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/space/hit_box_shapes.h"
 #include "combat/stats/lock_priority.h"
+#include "engine/base/destroyed_count.h"
 
 class ActVarBehaviour;
 class BaseLocator;
@@ -42,6 +43,11 @@ private:
     /// `BaseTargetingBehaviour::TargetStamp` when the unit's target was last found to be `m_Target`; `NO_TARGET_STAMP`
     /// before the first.
     uint64_t m_TargetSeen = BaseTargetingBehaviour::NO_TARGET_STAMP;
+    /// What `m_RequestParams` names: params that the track holds are never released, so an update reads them without
+    /// a look at their lifetime.
+    CombatActionParams* m_Request = nullptr;
+    /// `m_Intention` as last seen alive, so that an update reads the intention alone.
+    engine::SeenAlive<CharacterIntention> m_SeenIntention;
     Ref<CombatActionParams> m_RequestParams;
     Ref<CharacterIntention> m_Intention;
     LockPriority m_ActionPriority = LockPriority::ImportantCombatAction;
