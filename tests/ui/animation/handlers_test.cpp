@@ -218,6 +218,35 @@ TEST_F(AnimationHandlerTest, ATargetDestroyedWhilePlayingIsLeftAsItWas) {
     EXPECT_TRUE(handler->IsPlaying());
 }
 
+TEST_F(AnimationHandlerTest, ANewTargetOrContentIsTheOneThatTheNextPlayMoves) {
+    // Nothing is destroyed between the plays, so only the setters can tell the handler that its target has changed.
+    const auto handler = Build<UI::UIAlphaAnimationHandler>(
+        R"(CanvasGroup: {},
+           UIAlphaAnimationHandler: { Target: ".", Animation: { ContentDuration: 1, AlphaCurve: "linear" } })");
+    const auto first = handler->GetTarget();
+    handler->PlayAnimation();
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(first->Alpha(), 0.25f);
+
+    const auto holder = engine::SceneObject::Create("Faded", TypeOf<engine::RectTransform>());
+    const auto second = holder->AddComponent<engine::CanvasGroup>();
+    handler->SetTarget(second);
+    const float left = first->Alpha();
+    handler->PlayAnimation();
+    Advance(0.5f);
+    EXPECT_FLOAT_EQ(second->Alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(first->Alpha(), left);
+
+    const auto falling = Cast<UI::UIAlphaAnimation>(
+        test::BuildAsset(R"({ UIAlphaAnimation: { ContentDuration: 1, AlphaCurve: [[0, 1], [1, 0]] } })"));
+    ASSERT_TRUE(falling);
+    handler->SetAnimation(falling);
+    handler->PlayAnimation();
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(second->Alpha(), falling->m_AlphaCurve.Evaluate(0.25f));
+    EXPECT_GT(second->Alpha(), 0.5f);
+}
+
 TEST_F(AnimationHandlerTest, MissingContentEndsItWithoutStarting) {
     const auto handler = Build(R"(UIScaleAnimationHandler: { Target: "." })");
     handler->OnAnimationStartEvent() += Note('s');

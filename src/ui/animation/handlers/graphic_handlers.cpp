@@ -27,11 +27,12 @@ Ref<Image> AddOverlayImage(std::string name, const Ref<engine::Transform>& paren
 } // namespace
 
 void UIAlphaAnimationHandler::AnimateValues(float progress) {
-    m_Target->SetAlpha(m_Animation->m_AlphaCurve.Evaluate(progress));
+    LiveTarget()->SetAlpha(LiveAnimation()->m_AlphaCurve.Evaluate(progress));
 }
 
 void UIColorAnimationHandler::AnimateValues(float progress) {
-    m_Target->SetColor(m_Animation->m_ColorGradient.Evaluate(m_Animation->m_SourceColorCurve.Evaluate(progress)));
+    const UIColorAnimation& animation = *LiveAnimation();
+    LiveTarget()->SetColor(animation.m_ColorGradient.Evaluate(animation.m_SourceColorCurve.Evaluate(progress)));
 }
 
 void UIFlashAnimationHandler::SetFlashParent(const Ref<engine::Transform>& parent) {
@@ -91,8 +92,9 @@ void UIFlashAnimationHandler::MakeOverlay() {
 
 void UIFlashAnimationHandler::AnimateValues(float progress) {
     if (!m_FlashImage) return;
-    m_FlashImage->SetColor(Lerp(m_Target->GetColor(), m_Animation->m_ColorGradient.Evaluate(progress),
-                                m_Animation->m_SourceColorCurve.Evaluate(progress)));
+    const UIColorAnimation& animation = *LiveAnimation();
+    m_FlashImage->SetColor(Lerp(LiveTarget()->GetColor(), animation.m_ColorGradient.Evaluate(progress),
+                                animation.m_SourceColorCurve.Evaluate(progress)));
 }
 
 void UIFlashAnimationHandler::OnAnimationEnd(bool) {

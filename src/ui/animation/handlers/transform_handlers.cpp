@@ -70,11 +70,13 @@ void UIRotationHandler::ResetTarget() {
 }
 
 void UIScaleAnimationHandler::AnimateValues(float progress) {
-    static_assert(offsetof(UIScaleAnimationHandler, m_Magnitude) + sizeof(m_Magnitude) <= FrameLineEnd() + 64,
-                  "a frame of a scale reads one line beyond the base's");
-    m_Target->SetLocalScale({m_XEnds.Blend(m_Animation->m_XScaleCurve, progress, m_Magnitude),
-                             m_YEnds.Blend(m_Animation->m_YScaleCurve, progress, m_Magnitude),
-                             m_Target->LocalScale().z});
+    static_assert(offsetof(UIScaleAnimationHandler, m_XEnds) >= FrameLineEnd() + 64 &&
+                      offsetof(UIScaleAnimationHandler, m_Magnitude) + sizeof(m_Magnitude) <= FrameLineEnd() + 128,
+                  "a frame of a scale reads one line beyond the base's, and not the one that the references start");
+    engine::Transform& target = *LiveTarget();
+    const UIScaleAnimation& animation = *LiveAnimation();
+    target.SetLocalScale({m_XEnds.Blend(animation.m_XScaleCurve, progress, m_Magnitude),
+                          m_YEnds.Blend(animation.m_YScaleCurve, progress, m_Magnitude), target.LocalScale().z});
 }
 
 void UITranslateToAnimationHandler::SetAnimateTo(const Ref<engine::RectTransform>& destination) {

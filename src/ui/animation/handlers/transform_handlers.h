@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "engine/ui/rect_transform.h"
@@ -57,7 +58,9 @@ class UIScaleAnimationHandler : public UICustomAnimationHandler<UIScaleAnimation
 
     void AnimateValues(float progress) override;
 
-    // What a frame reads beyond the base's line: the magnitude takes the room that the second ends leave.
+    // What a frame reads beyond the base's line starts the next line but one, as the references to the content and
+    // the target start the next (`AnimateValues` checks it): the magnitude takes the room that the second ends leave.
+    std::byte m_PastReferences[40];
     [[no_unique_address]] KeptCurveEnds m_XEnds;
     [[no_unique_address]] KeptCurveEnds m_YEnds;
     float m_Magnitude = 1;
