@@ -75,7 +75,9 @@ int StepsUp(const engine::Collider& collider, const CombatUnit& unit) {
 
 } // namespace
 
-CombatUnit::CombatUnit() : m_Processor(New<::Processor>()), m_ColliderState(New<ColliderStateBehaviour>()) {}
+CombatUnit::CombatUnit() : m_Processor(New<::Processor>()), m_ColliderState(New<ColliderStateBehaviour>()) {
+    m_ColliderStateKept = m_ColliderState.Get();
+}
 CombatUnit::~CombatUnit() = default;
 
 void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team, int squad) {
@@ -372,7 +374,7 @@ void CombatUnit::SafeDestroy() {
 
 void CombatUnit::LateUpdate() {
     UpdateSafeDestroy();
-    m_ColliderState->LateUpdate();
+    m_ColliderStateKept->LateUpdate();
 }
 
 void CombatUnit::OnDestroy() {

@@ -189,6 +189,10 @@ private:
     void UnlinkColliders();
     void KeepHitAndShotLists();
 
+    /// `m_ColliderState`'s target, which the unit holds from its construction to its end. The late update reads it
+    /// every frame: first, right after the safe-destroy flags that the update reads before it, it shares their line,
+    /// where the reference and its lifetime would be two more.
+    ColliderStateBehaviour* m_ColliderStateKept = nullptr;
     // What every hit reads of its taker comes first, together: a crowd's hits land on units that nothing else in
     // the frame has read, so each line of the unit that a hit touches is a miss of its own.
     Ref<HitReactionBehaviour> m_HitReaction;
