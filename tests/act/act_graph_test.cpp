@@ -284,6 +284,36 @@ TEST_F(ActGraphTest, ATrackThatSettlesIsUpdatedAgainOnlyForANewSpeedOrANewPlay) 
     EXPECT_EQ(TakeTrace(), "As.1.25 As.end As.start As.0");
 }
 
+TEST_F(ActGraphTest, AChainThatOnlyWaitsKeepsItsTimeToTheBitAndStartsAndEndsItsTracksOnTheirFrames) {
+    // Steps that no float holds exactly, so that only adding them up one frame at a time, as the updates do, gives
+    // the frames in which the late track starts and the quiet one ends, and the time at the end.
+    Host(R"(/A: { Tracks: [{ WaitTrack: { EndTime: 3 } }, { Quiet: { EndTime: 2.5 } },
+                           { Spy: { Tag: "s", Settles: true } }, { Spy: { Tag: "late", StartTime: 1.7, Settles: true } }] })");
+    EXPECT_EQ(TakeTrace(), "As.start");
+    const ActSequencer* leaf = m_Host->GetController()->GetSequencer()->GetLeafSequencer().Get();
+    float time = leaf->GetTimer();
+    bool started = false;
+    bool ended = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        const float step = frame < 20 ? 0.1f : 0.07f;
+        Step(1, step);
+        time += step;
+        std::string expected;
+        if (!started && time > 1.7f) {
+            started = true;
+            expected = "Alate.start";
+        }
+        if (!ended && time > 2.5f) {
+            ended = true;
+            expected = "quiet.end 2.5";
+        }
+        EXPECT_EQ(TakeTrace(), expected) << "frame " << frame << " at " << time;
+        if (time > 2.9f) break;
+    }
+    EXPECT_TRUE(started && ended);
+    EXPECT_EQ(m_Host->GetController()->GetSequencer()->GetLeafSequencer()->GetTimer(), time);
+}
+
 TEST_F(ActGraphTest, AMarkedHostPlaysNothingMore) {
     Host(R"(/A: { Tracks: ["WaitTrack", "Spy"] })");
     ActTreeBehaviour::SafeDestroy(m_Host->GetSceneObject());

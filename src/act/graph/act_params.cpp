@@ -1,5 +1,7 @@
 #include "act/graph/act_params.h"
 
+#include <utility>
+
 #include "act/graph/act_tree.h"
 #include "core/logging/debug_util.h"
 #include "core/pools/record_memory.h"
@@ -31,7 +33,7 @@ void ActParams::Reset() {
     }
     m_Processed = false;
     m_InlineCount = 0;
-    m_MoreStates.clear();
+    if (std::exchange(m_HasMoreStates, false)) m_MoreStates.clear();
 }
 
 bool ActParams::CanBeSetUpAgain() const {
@@ -48,6 +50,7 @@ void ActParams::Play(int nodeID) {
             m_States[m_InlineCount++] = {nodeID, State::Sequenced};
         } else {
             m_MoreStates.emplace_back(nodeID, State::Sequenced);
+            m_HasMoreStates = true;
         }
     } else if (*state == State::Interrupted || *state == State::Finished) {
         *state = State::Sequenced;
@@ -88,6 +91,7 @@ ActParams::State* ActParams::FindState(int nodeID) {
     for (int i = 0; i < m_InlineCount; ++i) {
         if (m_States[static_cast<size_t>(i)].first == nodeID) return &m_States[static_cast<size_t>(i)].second;
     }
+    if (!m_HasMoreStates) return nullptr;
     const auto found = std::ranges::find(m_MoreStates, nodeID, &NodeState::first);
     return found == m_MoreStates.end() ? nullptr : &found->second;
 }

@@ -60,12 +60,17 @@ private:
     template <class F>
     void ForEachState(F&& visit) const {
         for (int i = 0; i < m_InlineCount; ++i) visit(m_States[static_cast<size_t>(i)]);
-        for (const NodeState& state : m_MoreStates) visit(state);
+        if (m_HasMoreStates) {
+            for (const NodeState& state : m_MoreStates) visit(state);
+        }
     }
 
     std::array<NodeState, InlineStates> m_States{};
     uint8_t m_InlineCount = 0;
     bool m_Processed = false;
+    /// Whether `m_MoreStates` holds any: a look at the states then reads the inline ones alone, beside this flag,
+    /// and not the list, which lies further on.
+    bool m_HasMoreStates = false;
     std::pmr::vector<NodeState> m_MoreStates;
 };
 

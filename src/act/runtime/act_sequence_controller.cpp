@@ -35,12 +35,46 @@ constinit engine::FetchOrder<5> s_Order;
 void ActSequenceController::Update() {
     const size_t turn = s_Order.Take(Time::FrameCount());
     UpdateChain();
-    const ActSequencer::FirstLines chain = m_Sequencer ? m_Sequencer->LinesToFetch() : ActSequencer::FirstLines{};
+    // A chain that was passed by is not read, and neither is it fetched by the next frame's update before this one.
+    const bool read = m_Sequencer && m_QuietPassed == 0;
+    const ActSequencer::FirstLines chain = read ? m_Sequencer->LinesToFetch() : ActSequencer::FirstLines{};
     s_Order.Note(turn, {this, chain.Sequencer, chain.Slots, chain.Child, chain.ChildSlots});
+}
+
+float ActSequenceController::FrameDeltaTime() const {
+    return m_UpdateMode == UpdateMode::Realtime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+}
+
+bool ActSequenceController::PassQuietUpdate(float deltaTime) {
+    // Anything asked of the controller since, a frame left out, or another step, and the update is a full one.
+    if (m_Resequence || m_NodeID != Node::INVALID_ID || m_HasScriptedNode || m_HasQueued) return false;
+    if (Time::FrameCount() != m_QuietFrame || deltaTime != m_QuietDelta) return false;
+    --m_QuietAhead;
+    ++m_QuietPassed;
+    ++m_QuietFrame;
+    return true;
+}
+
+void ActSequenceController::ForeseeQuietUpdates(float deltaTime) {
+    if (!m_Sequencer || m_Resequence || m_NodeID != Node::INVALID_ID || m_HasScriptedNode || m_HasQueued) return;
+    const int quiet = m_Sequencer->QuietUpdates(deltaTime, MOST_QUIET_UPDATES);
+    if (quiet <= 0) return;
+    m_QuietAhead = static_cast<int16_t>(quiet);
+    m_QuietDelta = deltaTime;
+    m_QuietFrame = Time::FrameCount() + 1;
+}
+
+void ActSequenceController::CatchUp() const {
+    m_QuietAhead = 0;
+    if (m_QuietPassed == 0) return;
+    if (m_Sequencer) m_Sequencer->PassQuietUpdates(m_QuietDelta, m_QuietPassed);
+    m_QuietPassed = 0;
 }
 
 void ActSequenceController::UpdateChain() {
     if (std::exchange(m_UpdatedThisFrame, false)) return;
+    if (m_QuietAhead > 0 && PassQuietUpdate(FrameDeltaTime())) return;
+    CatchUp();
     if (std::exchange(m_Resequence, false)) return ReSequence();
 
     if (m_NodeID != Node::INVALID_ID) PlayScriptedNodeID();
@@ -49,10 +83,11 @@ void ActSequenceController::UpdateChain() {
     if (!m_Sequencer) return ReSequence();
     ActSequencer& chain = *m_Sequencer;
 
-    const float deltaTime = m_UpdateMode == UpdateMode::Realtime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    const float deltaTime = FrameDeltaTime();
     // A chain without a master track has ended in its first, empty step.
     if (!chain.IsPlaying() || !chain.Update(deltaTime)) ReSequence();
     if (m_HasQueued) DeliverParams();
+    ForeseeQuietUpdates(deltaTime);
 }
 
 void ActSequenceController::ForceUpdate() {
@@ -66,6 +101,7 @@ void ActSequenceController::Reset() {
 }
 
 void ActSequenceController::Stop() {
+    CatchUp();
     StopChain();
     DropQueue();
 }
@@ -151,6 +187,7 @@ void ActSequenceController::AddTree(const Ref<ActTree>& tree) {
 
 void ActSequenceController::SetSpeed(float speed) {
     m_Speed = speed;
+    CatchUp();
     if (m_Sequencer) m_Sequencer->SetTimeScale(speed);
 }
 

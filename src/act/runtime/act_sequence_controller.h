@@ -55,17 +55,33 @@ public:
 
     bool IsPlaying(std::string_view nodeName) const { return m_Sequencer && m_Sequencer->IsPlaying(nodeName); }
     bool IsPlaying(int nodeID) const { return m_Sequencer && m_Sequencer->IsPlaying(nodeID); }
-    const Ref<ActSequencer>& GetSequencer() const { return m_Sequencer.Get(); }
+    /// The chain as its updates so far have left it.
+    const Ref<ActSequencer>& GetSequencer() const {
+        CatchUp();
+        return m_Sequencer.Get();
+    }
     /// The main tree comes last.
     const std::vector<Ref<ActTreeRT>>& GetAllRuntimeTrees() const { return m_AllTrees; }
     const Ref<ActTreeRT>& GetMainRuntimTree() const { return m_AllTrees.back(); }
     std::string GetDebugName() const;
-    std::string SequencerToString() const { return m_Sequencer ? m_Sequencer->ToString() : ""; }
-    std::string SequencerDebugString() const { return m_Sequencer ? m_Sequencer->GetDebugString() : ""; }
+    std::string SequencerToString() const { return GetSequencer() ? m_Sequencer->ToString() : ""; }
+    std::string SequencerDebugString() const { return GetSequencer() ? m_Sequencer->GetDebugString() : ""; }
 
 private:
+    /// The most updates that a quiet chain passes by before one reads it again.
+    static constexpr int MOST_QUIET_UPDATES = 64;
+
     /// `Update` itself; `Update` also fetches the next controller's lines ahead.
     void UpdateChain();
+    /// Whether this update finds nothing to do but move the chain's timers, as its last one foresaw; it then only
+    /// counts the update, and the chain is not read.
+    bool PassQuietUpdate(float deltaTime);
+    /// After an update: how many of the next ones, each by the same step, will be quiet.
+    void ForeseeQuietUpdates(float deltaTime);
+    /// Moves the chain's timers as the quiet updates passed by would have, and foresees no more: whatever reads or
+    /// changes the chain calls this first.
+    void CatchUp() const;
+    float FrameDeltaTime() const;
     bool TryRequestStartNode();
     void PlayScriptedNodeID();
     void PlayScriptedNode();
@@ -88,6 +104,13 @@ private:
     bool m_HasQueued = false;
     UpdateMode m_UpdateMode;
     int m_NodeID = Act::Node::INVALID_ID;
+    /// A chain whose next updates would only move its timers is not read in them: how many more such updates were
+    /// foreseen, with the step and the frame of the next, and how many have been passed by since the chain was read.
+    /// Those are caught up, one step at a time as the updates would have taken them, before anything reads it.
+    mutable int16_t m_QuietAhead = 0;
+    mutable int16_t m_QuietPassed = 0;
+    float m_QuietDelta = 0;
+    int m_QuietFrame = 0;
     HeldSequencer m_Sequencer;
     /// Entries that have been delivered or filtered out are blanked.
     std::vector<Ref<ActParams>> m_NewParamsList;

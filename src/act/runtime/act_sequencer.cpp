@@ -1,5 +1,8 @@
 #include "act/runtime/act_sequencer.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "act/graph/act_track.h"
 #include "act/runtime/act_condition_group.h"
 #include "core/logging/debug_util.h"
@@ -201,6 +204,51 @@ bool ActSequencer::UpdateTracks(float scaledDelta) {
         if (m_Slots.data() != slots.data()) return false;
     }
     return true;
+}
+
+int ActSequencer::QuietUpdates(float deltaTime, int most) const {
+    if (!IsPlaying() || most <= 0) return 0;
+    // As `UpdateTracks` reads the slots: a running track is passed over while it is idle and its node's time has not
+    // gone past its end, a waiting one while that time has not gone past its start.
+    float until = std::numeric_limits<float>::infinity();
+    for (const ActTrackSlot& slot : m_Slots) {
+        const ActTrackPlay& play = slot.Play;
+        if (play.IsRunning()) {
+            if (!play.Idle) return 0;
+            if (play.EndsByTime) until = std::min(until, play.EndTime);
+        } else if (play.Now == ActTrackPlay::Stage::Waiting && play.StartTime > 0) {
+            until = std::min(until, play.StartTime);
+        }
+    }
+    // As `Update` goes on: a child that polls or has ended does more; a leaf whose tracks are all over ends. The
+    // levels below answer first, as most chains that do something do it at their leaf.
+    if (m_ChildSequencer) {
+        const ActSequencer& child = *m_ChildSequencer;
+        if (child.m_NodeHasPolledOpportunities || !child.IsPlaying()) return 0;
+        most = child.QuietUpdates(deltaTime, most);
+    } else if (!IsAlive()) {
+        return 0;
+    }
+    // A timer that only grows, with nothing ahead of it, stays quiet.
+    const float scaledDelta = m_TimeScale * deltaTime;
+    if (until == std::numeric_limits<float>::infinity() && scaledDelta >= 0) return most;
+    // Otherwise the same steps as the updates would take, one by one, so that the timer they reach is the one tested.
+    float timer = m_Timer;
+    int quiet = 0;
+    while (quiet < most) {
+        timer += scaledDelta;
+        if (!(timer <= until) || timer < 0) break;
+        ++quiet;
+    }
+    return quiet;
+}
+
+void ActSequencer::PassQuietUpdates(float deltaTime, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float scaledDelta = m_TimeScale * deltaTime;
+        m_Timer += scaledDelta;
+    }
+    if (m_ChildSequencer) m_ChildSequencer->PassQuietUpdates(deltaTime, count);
 }
 
 bool ActSequencer::SequenceAfterChild() {

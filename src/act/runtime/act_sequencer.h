@@ -92,6 +92,13 @@ public:
     };
     FirstLines LinesToFetch() const { return {this, m_Slots.data(), m_ChildSequencer.operator->(), m_ChildSlots}; }
 
+    /// How many of the next updates of the chain from here, up to `most`, each by `deltaTime`, would do nothing but
+    /// move its timers: no track due, none running with an update of its own or past its end, no poll, and no level
+    /// that ends. 0 when the next update may do more.
+    int QuietUpdates(float deltaTime, int most) const;
+    /// Moves the timers of the chain from here as that many such updates would, to the bit.
+    void PassQuietUpdates(float deltaTime, int count);
+
     /// A snapshot of the chain, to look at and never to play.
     Ref<ActSequencer> Copy() const;
     std::string ToString() const override { return {}; }
