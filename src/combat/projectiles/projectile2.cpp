@@ -34,7 +34,21 @@ QUOR_REGISTER(ProjectileManager) {}
 
 namespace {
 constexpr float EPSILON = 0.00001f;
+
+// What a fire seldom does lies out of line, so that the common one runs a short body.
+
+[[gnu::noinline]] void RefuseClone(const Projectile2& source) {
+    Core::DebugUtil::Error("Projectile2.Create() Cannot create a projectile from a projectile instance, ",
+                           source.Name(), " the source must ba a prefab");
 }
+
+[[gnu::noinline]] void DrawStart(const Projectile2& projectile) {
+    const Ref<engine::Transform>& transform = projectile.GetTransform();
+    Core::DebugUtil::DrawCapsule(transform->Position(), transform->Forward(), projectile.Length(), projectile.Radius(),
+                                 Color::Green, Projectile2::DEBUG_DRAW_DURATION);
+}
+
+} // namespace
 
 Projectile2::Projectile2() = default;
 
@@ -48,9 +62,8 @@ Ref<Projectile2> Projectile2::Create(const Ref<Projectile2>& source, const Proje
                                      const Ref<SOProjectileSpawnSource>& spawnSource, Vector3 forward, Vector3 position,
                                      const Ref<SOHit>& hit, const Ref<CombatUnit>& target, float additionalDeltaT,
                                      SubProjectileType subProjectile) {
-    if (source->m_Initialized) {
-        Core::DebugUtil::Error("Projectile2.Create() Cannot create a projectile from a projectile instance, ",
-                               source->Name(), " the source must ba a prefab");
+    if (source->m_Initialized) [[unlikely]] {
+        RefuseClone(*source);
         return nullptr;
     }
     position.y = std::max(position.y, 0.01f);
@@ -212,10 +225,8 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     }
     // The clone's own triggers are the same at every flight, and so is what they ask of the sweep: it is noted at the
     // first, from a line of each trigger that its play does not visit.
-    if (!m_OwnTriggersNoted) {
-        for (const TriggerEntry& own : m_TriggerInstances) NoteSweep(own, m_OwnLayerMask, m_OwnTriggersWaitForHit);
-        m_OwnTriggersNoted = true;
-    }
+    if (!m_OwnTriggersNoted) [[unlikely]]
+        NoteOwnTriggers();
     int32_t mask = m_OwnLayerMask;
     bool waitForHit = m_OwnTriggersWaitForHit;
     for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) {
@@ -228,10 +239,8 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     // Asked once the triggers have played (a bounce's play writes its count's limit through `Context`), while the
     // copy's lines are still at hand: the first sweep, a frame later, would find them gone from the cache.
     m_Flight->KnownOriginal = m_Context.OriginalProjectile();
-    if (QuorDebugOptions::DrawProjectiles.IsSet()) {
-        Core::DebugUtil::DrawCapsule(GetTransform()->Position(), GetTransform()->Forward(), Length(), Radius(),
-                                     Color::Green, DEBUG_DRAW_DURATION);
-    }
+    if (QuorDebugOptions::DrawProjectiles.IsSet()) [[unlikely]]
+        DrawStart(*this);
     NoteLines(true);
 }
 
@@ -267,6 +276,11 @@ void Projectile2::NoteLines(bool stopping) {
         m_Ahead.Note(own.m_Trigger.Get());
     }
     if (m_Shaping) m_Shaping->NoteNext(m_Ahead, stopping);
+}
+
+void Projectile2::NoteOwnTriggers() {
+    for (const TriggerEntry& own : m_TriggerInstances) NoteSweep(own, m_OwnLayerMask, m_OwnTriggersWaitForHit);
+    m_OwnTriggersNoted = true;
 }
 
 void Projectile2::NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& waitForHit) {

@@ -150,6 +150,9 @@ private:
     void ForEachTrigger(Visit visit);
     /// Adds what `entry` asks of the sweep: the layers of a collision trigger, and whether it passes only on a hit.
     static void NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& waitForHit);
+    /// Notes what the clone's own triggers ask of the sweep, at its first flight; out of line, as later flights only
+    /// read the notes.
+    [[gnu::noinline]] void NoteOwnTriggers();
     Vector3 SumMutators(float deltaT);
     /// Makes `m_Context` the giver's context for a new flight, its stats copied into `m_FlightStats`.
     void CopyContext(const ProjectileContext& context);

@@ -41,6 +41,10 @@ public:
     UnitIDBuffer Ricochets;
 
 private:
+    /// `CopyInto` where the copy is this context or either side has no stats; out of line, as is the copy of a
+    /// bounce's counts, so that a shot's flight runs a short body.
+    [[gnu::noinline]] void CopyWhole(ProjectileContext& copy, const Ref<AppliedStats>& stats) const;
+    [[gnu::noinline]] static void AssignCounts(std::map<std::string, int>& to, const std::map<std::string, int>& from);
     /// This context's counts, over another hit context.
     ProjectileContext CopyWith(const ::HitContext& hitContext) const;
 };

@@ -70,18 +70,23 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
             NotePlacedTrail(scale);
         }
     } else {
-        m_TrailInstance = Core::FXManager::Spawn(trail, at, behind, none, false, this);
-        m_KeptTrail.Forget();
-        m_TrailTemplateID = trail.InstanceId();
-        m_TrailPoolID = pool;
-        m_TrailPlace = nullptr;
-        if (const Core::FXInstance* spawned = m_TrailInstance.Get()) {
-            m_TrailPlace = spawned->GetTransform().Get();
-            NotePlacedTrail(scale);
-        }
+        SpawnTrail(at, pool, scale);
     }
     const Core::FXInstance* played = KeptTrail();
     m_TrailUseID = played ? played->UseID() : 0;
+}
+
+void TrailShape::SpawnTrail(const Ref<engine::Transform>& at, int32_t pool, Vector3 scale) {
+    const Ref<engine::SceneObject>& trail = m_TrailArt;
+    m_TrailInstance = Core::FXManager::Spawn(trail, at, m_TrailOffset, Quaternion{1, 0, 0, 0}, false, this);
+    m_KeptTrail.Forget();
+    m_TrailTemplateID = trail.InstanceId();
+    m_TrailPoolID = pool;
+    m_TrailPlace = nullptr;
+    if (const Core::FXInstance* spawned = m_TrailInstance.Get()) {
+        m_TrailPlace = spawned->GetTransform().Get();
+        NotePlacedTrail(scale);
+    }
 }
 
 void TrailShape::NoteNext(engine::FetchAhead& ahead, bool stopping) const {

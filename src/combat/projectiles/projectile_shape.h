@@ -77,6 +77,9 @@ private:
     Core::FXInstance* KeptTrail() { return m_KeptTrail.Of(m_TrailInstance); }
     /// Notes where the trail was placed, under a shot of world scale `scale`.
     void NotePlacedTrail(Vector3 scale);
+    /// Takes a trail from the pool, at the shot's first flight or once its kept one was taken; out of line, so that
+    /// a flight that plays its kept trail again runs a short body.
+    [[gnu::noinline]] void SpawnTrail(const Ref<engine::Transform>& at, int32_t pool, Vector3 scale);
     /// Reads the trail's and the despawn effect's templates and the trail's place once: the values are the projectile
     /// template's own, the same at every flight.
     void ReadValues(const SODefinableValues& values);

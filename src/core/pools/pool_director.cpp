@@ -162,21 +162,30 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     if (freeStanding && !AdmitsFreeStanding(*pool, limit)) return nullptr;
 
     Ref<PoolInstance> instance = FirstFree(*pool);
-    if (instance && !instance->IsValid()) {
-        Core::DebugUtil::Warning(TypeName(), ".Instantiate() Re-initializing ", original->Name(),
-                                 " instance, ideally instances should never be invalidated");
-        instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
-    } else if (instance) {
+    if (instance && instance->IsValid()) [[likely]] {
         instance->Start(placement.Position, placement.Rotation, parent, autoLifetime, owner);
     } else {
-        instance = NewInstance();
-        instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
-        // A hook of the clone that destroyed the director leaves it to nobody: it is handed out, and kept by nothing
-        // that is going.
-        if (m_Generation == generation) Join(*pool, instance);
+        instance = Make(*pool, std::move(instance), original, placement, parent, autoLifetime, owner, generation);
     }
     if (freeStanding && m_Generation == generation)
         pool->FreeStanding.push_back({instance->m_Record, instance->UseID()});
+    return instance;
+}
+
+Ref<PoolInstance> PoolDirectorBase::Make(Pool& pool, Ref<PoolInstance> instance, const Template& original,
+                                         const Placement& placement, const Parent& parent, bool autoLifetime,
+                                         const Ref<Object>& owner, uint32_t generation) {
+    if (instance) {
+        Core::DebugUtil::Warning(TypeName(), ".Instantiate() Re-initializing ", original->Name(),
+                                 " instance, ideally instances should never be invalidated");
+        instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
+        return instance;
+    }
+    instance = NewInstance();
+    instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
+    // A hook of the clone that destroyed the director leaves it to nobody: it is handed out, and kept by nothing
+    // that is going.
+    if (m_Generation == generation) Join(pool, instance);
     return instance;
 }
 

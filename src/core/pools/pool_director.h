@@ -146,6 +146,11 @@ private:
     /// they have finished.
     static Ref<PoolInstance> FirstFree(Pool& pool);
     static Ref<PoolInstance> FirstKnownFree(Pool& pool);
+    /// Makes the clone that a spawn found no free instance for, or makes again in place one that lost its object;
+    /// out of line, so that a spawn that reuses an instance runs a short body.
+    [[gnu::noinline]] Ref<PoolInstance> Make(Pool& pool, Ref<PoolInstance> instance, const Template& original,
+                                             const Placement& placement, const Parent& parent, bool autoLifetime,
+                                             const Ref<Object>& owner, uint32_t generation);
     /// Gives the new instance a record and its places in the pool and the walks.
     void Join(Pool& pool, const Ref<PoolInstance>& instance);
     /// Drives the instances in use, in the order of the records: `late` picks the late-update walk.

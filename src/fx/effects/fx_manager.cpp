@@ -41,15 +41,21 @@ int WorldUIPoolSize(const Ref<SceneObject>& original) {
 
 const engine::Registered<WorldUIManager::Pool> s_WorldUIPool{{"FXManager", &SpawnWorldUI, &WorldUIPoolSize}};
 
+/// Reports a part of the effect that has gone, in the editor; out of line, so that the loops over the parts that a
+/// start and a stop run stay short.
+[[gnu::noinline]] void WarnGone(const FXInstance& instance, std::string_view what) {
+    if (BuildConfig::Current().IsEditor) DebugUtil::Warning(instance.ToString(), what);
+}
+
 /// Calls `action` on each component that still exists, and reports each one that does not.
 template <class T, class Action>
 void ForLive(const std::vector<Ref<T>>& list, const FXInstance& instance, std::string_view what, Action action) {
     for (size_t i = 0; i < list.size(); ++i) {
         const Ref<T> item = list[i];
-        if (item) {
+        if (item) [[likely]] {
             action(*item);
-        } else if (BuildConfig::Current().IsEditor) {
-            DebugUtil::Warning(instance.ToString(), what);
+        } else {
+            WarnGone(instance, what);
         }
     }
 }
@@ -151,8 +157,8 @@ void FXInstance::OnStart() {
     for (size_t i = 0; Has(ScaleBehaviours) && i < m_ScaleBehaviours.size() && i < m_Scales.size(); ++i) {
         if (m_ScaleBehaviours[i]) {
             m_ScaleBehaviours[i]->GetTransform()->SetLocalScale(m_Scales[i]);
-        } else if (BuildConfig::Current().IsEditor) {
-            DebugUtil::Warning(ToString(), " FXScaleBehaviour system was destroyed, why?");
+        } else {
+            WarnGone(*this, " FXScaleBehaviour system was destroyed, why?");
         }
     }
     OwnObject().SetActive(true);
@@ -222,16 +228,16 @@ void FXInstance::NoteLines(engine::FetchAhead& ahead) const {
 
 template <class Action>
 void FXInstance::ForTrails(Action action) {
-    if (engine::TrailRenderer* first = m_FirstTrail.Of(m_Trails2.front())) {
+    if (engine::TrailRenderer* first = m_FirstTrail.Of(m_Trails2.front())) [[likely]] {
         action(*first);
-    } else if (BuildConfig::Current().IsEditor) {
-        DebugUtil::Warning(ToString(), " Trail was destroyed, why?");
+    } else {
+        WarnGone(*this, " Trail was destroyed, why?");
     }
     for (size_t i = 1; i < m_Trails2.size(); ++i) {
         if (const Ref<engine::TrailRenderer> trail = m_Trails2[i]) {
             action(*trail);
-        } else if (BuildConfig::Current().IsEditor) {
-            DebugUtil::Warning(ToString(), " Trail was destroyed, why?");
+        } else {
+            WarnGone(*this, " Trail was destroyed, why?");
         }
     }
 }
