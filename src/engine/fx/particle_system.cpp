@@ -370,13 +370,13 @@ void ParticleSystem::Advance(float seconds) {
 void ParticleSystem::AgeParticles(float seconds) {
     if (m_Motions.empty()) return;
     m_ReadStale = true;
-    static_assert(sizeof(Motion) == 32 && offsetof(Motion, Velocity) == 12 && offsetof(Motion, Age) == 28);
-    // A motion is two sets of four lanes, {place, velocity x} and {velocity y and z, lifetime, age}: the move and the
-    // age are worked out on them as they lie, each lane with glm's step, and the lanes that do not change are kept
-    // (adding -0 leaves every number as it is, a zero's sign too).
+    static_assert(sizeof(Motion) == 32 && offsetof(Motion, Lifetime) == 12 && offsetof(Motion, Age) == 28);
+    // A motion is two sets of four lanes, {place, lifetime} and {velocity, age}: the place moves by the velocity times
+    // the step, whose fourth lane is 0 (a lifetime, never 0 or less, stays as it is when it adds the age times 0), and
+    // the velocity takes -0 (which leaves every number as it is, a zero's sign too) as the age takes the step.
     Float4 low = Splat(std::numeric_limits<float>::infinity());
     Float4 high = Splat(-std::numeric_limits<float>::infinity());
-    const Float4 step = Splat(seconds);
+    const Float4 moveStep{seconds, seconds, seconds, 0.0f};
     const Float4 ageStep{-0.0f, -0.0f, -0.0f, seconds};
     bool topGone = false;
     Motion* const first = m_Motions.data();
@@ -388,7 +388,7 @@ void ParticleSystem::AgeParticles(float seconds) {
         std::memcpy(&front, particle, sizeof(front));
         std::memcpy(&back, reinterpret_cast<const char*>(particle) + sizeof(front), sizeof(back));
         const Float4 aged = back + ageStep;
-        if (aged[3] >= aged[2]) {
+        if (aged[3] >= front[3]) {
             --end;
             Look& look = m_Looks[static_cast<size_t>(particle - first)];
             if (std::abs(look.Size) == m_TopSize && --m_TopSizeCount == 0) topGone = true;
@@ -396,10 +396,10 @@ void ParticleSystem::AgeParticles(float seconds) {
             *particle = *end;
             continue;
         }
-        const Float4 velocity = __builtin_shufflevector(front, back, 3, 4, 5, 6);
-        const Float4 moved = __builtin_shufflevector(front + velocity * step, front, 0, 1, 2, 7);
+        const Float4 moved = front + back * moveStep;
         std::memcpy(particle, &moved, sizeof(moved));
         std::memcpy(reinterpret_cast<char*>(particle) + sizeof(moved), &aged, sizeof(aged));
+        // The fourth lane, the lifetime, is not the box's.
         low = Min(low, moved);
         high = Max(high, moved);
         ++particle;
@@ -549,14 +549,22 @@ void ParticleSystem::FindNextBurst(double to, double rate) {
 
 void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
     const float time = static_cast<float>(cycleTime / std::max<double>(Duration, ShortestDuration));
-    // Every particle takes the same number of draws, so a simulation repeats whatever its steps.
-    const float lifetime = StartLifetime.Evaluate(time, m_Random.Value());
-    const float speed = StartSpeed.Evaluate(time, m_Random.Value());
-    const float size = StartSize.Evaluate(time, m_Random.Value());
-    const Color color = StartColor.Evaluate(time, m_Random.Value());
-    const float random = m_Random.Value();
-    const Vector2 spread = m_Random.InsideUnitCircle();
-    const Vector2 origin = m_Random.InsideUnitCircle() * ShapeRadius;
+    // Every particle takes the same number of draws, so a simulation repeats whatever its steps. They are drawn, in
+    // their order, from a copy of the generator that stays in registers, and its state is written back once: the start
+    // values are worked out after, as a curve's call would otherwise have the state written out before each.
+    RandomGenerator draws = m_Random;
+    const float lifetimeAt = draws.Value();
+    const float speedAt = draws.Value();
+    const float sizeAt = draws.Value();
+    const float colorAt = draws.Value();
+    const float random = draws.Value();
+    const Vector2 spread = draws.InsideUnitCircle();
+    const Vector2 origin = draws.InsideUnitCircle() * ShapeRadius;
+    m_Random = draws;
+    const float lifetime = StartLifetime.Evaluate(time, lifetimeAt);
+    const float speed = StartSpeed.Evaluate(time, speedAt);
+    const float size = StartSize.Evaluate(time, sizeAt);
+    const Color color = StartColor.Evaluate(time, colorAt);
     if (std::cmp_greater_equal(m_Motions.size(), MaxParticles) || !(lifetime > age)) return;
 
     if (slope < 0) slope = std::tan(glm::radians(std::clamp(ShapeAngle, 0.0f, WidestCone)));
@@ -567,7 +575,7 @@ void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
         velocity = GetTransform()->TransformDirection(velocity);
     }
     const Motion& born = m_Motions.emplace_back(
-        Motion{.Position = position + velocity * age, .Velocity = velocity, .Lifetime = lifetime, .Age = age});
+        Motion{.Position = position + velocity * age, .Lifetime = lifetime, .Velocity = velocity, .Age = age});
     m_Looks.push_back({.StartColor = color, .Size = size, .Random = random});
     m_ReadStale = true;
     const float reach = std::abs(size);

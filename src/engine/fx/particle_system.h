@@ -101,13 +101,14 @@ private:
     /// Its bounds need the particles' places and sizes only, so they leave the colours stale.
     friend class ParticleSystemRenderer;
 
-    /// What a step reads and writes of a particle, in the system's space: two to a line. What only its birth, the
-    /// death of the largest and a read of the particles need lies apart, in `m_Looks`, at the same place in the list,
-    /// so that a step reads less than half the memory.
+    /// What a step reads and writes of a particle, in the system's space: two to a line, each half four lanes that a
+    /// step works on as they lie (the place moves by the velocity, the age by the step, beside them). What only its
+    /// birth, the death of the largest and a read of the particles need lies apart, in `m_Looks`, at the same place in
+    /// the list, so that a step reads less than half the memory.
     struct Motion {
         Vector3 Position;
-        Vector3 Velocity;
         float Lifetime = 1;
+        Vector3 Velocity;
         float Age = 0;
     };
     struct Look {
