@@ -1,5 +1,7 @@
 #include "engine/anim/animation_graph.h"
 
+#include <cstddef>
+
 #include <fmt/format.h>
 
 #include "engine/anim/animation_clip.h"
@@ -9,6 +11,8 @@
 namespace engine {
 
 ClipPlayable::ClipPlayable(Ref<AnimationClip> clip) : m_Clip(std::move(clip)) {
+    static_assert(offsetof(ClipPlayable, m_BoundClip) + sizeof(m_BoundClip) <= 64,
+                  "A clip node's frame fields leave its first line");
     if (!m_Clip) throw ArgumentNullException("A clip playable needs a clip");
 }
 
@@ -40,6 +44,7 @@ uint64_t NextShape() {
 } // namespace
 
 AnimationMixer::AnimationMixer(MixMode mode, int inputCount) : m_Mode(mode), m_Shape(NextShape()) {
+    static_assert(offsetof(AnimationMixer, m_Shape) + sizeof(m_Shape) <= 64, "A mixer's frame fields leave its first line");
     SetInputCount(inputCount);
 }
 

@@ -69,6 +69,11 @@ private:
     float m_Speed = 1;
     /// Where the animator that poses it last found its clip among those it has bound: a guess, checked before use.
     mutable size_t m_BoundClip = 0;
+
+public:
+    /// The frame's step reads a clip node as it advances and as it is posed: its head, its play state and all its
+    /// fields lie in the line of memory that its block starts at (see `detail::NewInline`).
+    static constexpr size_t InlineLineStart() { return 0; }
 };
 
 /// Combines its inputs, each with a weight and a flag that makes it additive. An input may be empty.
@@ -115,6 +120,10 @@ private:
     MixMode m_Mode;
     std::vector<Input> m_Inputs;
     uint64_t m_Shape = 0;
+
+public:
+    /// Likewise for a mixer: its head, play state, mode, inputs and shape.
+    static constexpr size_t InlineLineStart() { return 0; }
 };
 
 /// A tree of playables whose pose drives one animator, in place of its controller. A playing graph moves by its
