@@ -44,7 +44,8 @@ uint64_t NextShape() {
 } // namespace
 
 AnimationMixer::AnimationMixer(MixMode mode, int inputCount) : m_Mode(mode), m_Shape(NextShape()) {
-    static_assert(offsetof(AnimationMixer, m_Shape) + sizeof(m_Shape) <= 64, "A mixer's frame fields leave its first line");
+    static_assert(offsetof(AnimationMixer, m_Shape) + sizeof(m_Shape) <= 64,
+                  "A mixer's frame fields leave its first line");
     SetInputCount(inputCount);
 }
 
