@@ -1,5 +1,7 @@
 #include "engine/anim/animation_graph.h"
 
+#include <cstddef>
+
 #include <fmt/format.h>
 
 #include "engine/anim/animation_clip.h"
@@ -9,6 +11,8 @@
 namespace engine {
 
 ClipPlayable::ClipPlayable(Ref<AnimationClip> clip) : m_Clip(std::move(clip)) {
+    static_assert(offsetof(ClipPlayable, m_BoundClip) + sizeof(m_BoundClip) <= 64,
+                  "A clip node's frame fields leave its first line");
     if (!m_Clip) throw ArgumentNullException("A clip playable needs a clip");
 }
 
@@ -40,16 +44,21 @@ uint64_t NextShape() {
 } // namespace
 
 AnimationMixer::AnimationMixer(MixMode mode, int inputCount) : m_Mode(mode), m_Shape(NextShape()) {
+    static_assert(offsetof(AnimationMixer, m_Shape) + sizeof(m_Shape) <= 64,
+                  "A mixer's frame fields leave its first line");
     SetInputCount(inputCount);
 }
 
 void AnimationMixer::SetInputCount(int count) {
+    static_assert(sizeof(Input) == 16, "A mixer's input is four to a line");
     m_Inputs.resize(static_cast<size_t>(std::max(0, count)));
+    m_Sources.resize(m_Inputs.size());
     m_Shape = NextShape();
 }
 
 int AnimationMixer::AddInput() {
     m_Inputs.emplace_back();
+    m_Sources.emplace_back();
     m_Shape = NextShape();
     return InputCount() - 1;
 }
@@ -57,20 +66,20 @@ int AnimationMixer::AddInput() {
 void AnimationMixer::Connect(int input, Ref<AnimationPlayable> source) {
     if (source.Get() == this) throw ArgumentException("A mixer cannot be its own input");
     Input& at = At(input);
-    at.Source = std::move(source);
-    at.Node = at.Source.Get();
+    at.Node = source.Get();
+    m_Sources[static_cast<size_t>(input)] = std::move(source);
     m_Shape = NextShape();
 }
 
 void AnimationMixer::Disconnect(int input) {
-    Input& at = At(input);
-    at.Source = nullptr;
-    at.Node = nullptr;
+    At(input).Node = nullptr;
+    m_Sources[static_cast<size_t>(input)] = nullptr;
     m_Shape = NextShape();
 }
 
 const Ref<AnimationPlayable>& AnimationMixer::GetInput(int input) const {
-    return At(input).Source;
+    At(input);
+    return m_Sources[static_cast<size_t>(input)];
 }
 
 float AnimationMixer::InputWeight(int input) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/blending.h"
+#include "engine/base/line_allocator.h"
 #include "engine/base/ref.h"
 
 namespace engine {
@@ -69,6 +70,11 @@ private:
     float m_Speed = 1;
     /// Where the animator that poses it last found its clip among those it has bound: a guess, checked before use.
     mutable size_t m_BoundClip = 0;
+
+public:
+    /// The frame's step reads a clip node as it advances and as it is posed: its head, its play state and all its
+    /// fields lie in the line of memory that its block starts at (see `detail::NewInline`).
+    static constexpr size_t InlineLineStart() { return 0; }
 };
 
 /// Combines its inputs, each with a weight and a flag that makes it additive. An input may be empty.
@@ -83,7 +89,10 @@ public:
     /// Appends an empty input and returns its number.
     int AddInput();
     /// Makes room for so many inputs, so that adding them up to that count allocates nothing.
-    void ReserveInputs(int count) { m_Inputs.reserve(static_cast<size_t>(std::max(0, count))); }
+    void ReserveInputs(int count) {
+        m_Inputs.reserve(static_cast<size_t>(std::max(0, count)));
+        m_Sources.reserve(static_cast<size_t>(std::max(0, count)));
+    }
     /// These throw `OutOfRangeException` for a number that names no input.
     void Connect(int input, Ref<AnimationPlayable> source);
     void Disconnect(int input);
@@ -93,10 +102,10 @@ public:
     bool IsInputAdditive(int input) const;
     void SetInputAdditive(int input, bool additive);
 
+    /// What the frame's walks read of an input: 16 bytes, four to a line, from a line's start.
     struct Input {
-        Ref<AnimationPlayable> Source;
-        /// The same node, for the frame's walks: a playable is never destroyed, so while `Source` holds it the pointer
-        /// is good, and a walk reads nothing of its lifetime, which lies on a line of its own as often as not.
+        /// The node that `GetInput` holds: a playable is never destroyed, so while the mixer holds it the pointer is
+        /// good, and a walk reads nothing of its lifetime, which lies on a line of its own as often as not.
         AnimationPlayable* Node = nullptr;
         float Weight = 0;
         bool Additive = false;
@@ -113,8 +122,14 @@ private:
     void Advance(float seconds) override;
 
     MixMode m_Mode;
-    std::vector<Input> m_Inputs;
+    std::vector<Input, LineAllocator<Input>> m_Inputs;
     uint64_t m_Shape = 0;
+    /// The nodes of the inputs, by their places: what holds them, which the walks do not read.
+    std::vector<Ref<AnimationPlayable>> m_Sources;
+
+public:
+    /// Likewise for a mixer: its head, play state, mode, inputs and shape.
+    static constexpr size_t InlineLineStart() { return 0; }
 };
 
 /// A tree of playables whose pose drives one animator, in place of its controller. A playing graph moves by its

@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -91,33 +92,47 @@ AnimateWalk s_Walk;
 
 } // namespace
 
-void Animator::FetchAhead(const Animator* next, const Animator* further) {
+void Animator::FetchAhead(std::span<const Animator* const, FetchSteps> ahead) {
     // The switch on or off reads the first line of them, and the step the pose block's first two words at the latest.
     static_assert(offsetof(Animator, m_EnabledSlot) < InlineLineStart() + 64 &&
                       offsetof(Animator, m_PoseBlock) + 2 * sizeof(void*) <= InlineLineStart() + 3 * 64,
                   "An animator's frame fields leave their three lines");
-    // Two steps ahead the animator's head and the front of its fields, which the step reads first; one step ahead
-    // what those name: the bones to write back, the pose that it made last (where it most likely makes this one),
-    // the graph's source and the bound clips.
-    if (further) {
+    // Each step asks for one link of a chain, for an animator a step nearer than the last link: four steps ahead the
+    // animator's head and the front of its fields, which the step reads first; three ahead its graph's source; two
+    // ahead the inputs of that source, where it is a mixer; one ahead their nodes, which the mixer advances first,
+    // and what the front names: the bones to write back, the pose that it made last (where it most likely makes this
+    // one) and the bound clips.
+    if (const Animator* const animator = ahead[3]) {
         // The walk's reference reads the lifetime, which lies just before the object.
-        Prefetch(reinterpret_cast<const char*>(further) - 1);
-        Prefetch(further);
-        const char* const front = reinterpret_cast<const char*>(&further->m_DrivingGraph);
+        Prefetch(reinterpret_cast<const char*>(animator) - 1);
+        Prefetch(animator);
+        const char* const front = reinterpret_cast<const char*>(&animator->m_DrivingGraph);
         Prefetch(front);
         Prefetch(front + 64);
         Prefetch(front + 128);
     }
-    if (next) {
-        Prefetch(next->m_Written.data());
-        const size_t place = next->m_PosePlace * next->m_PoseBones;
-        if (place + next->m_PoseBones <= next->m_PoseBlock.size()) {
-            const char* const pose = reinterpret_cast<const char*>(next->m_PoseBlock.data() + place);
-            const size_t bytes = next->m_PoseBones * sizeof(BoneTransform);
+    if (const Animator* const animator = ahead[2]) Prefetch(animator->m_GraphSource);
+    // A playable is never destroyed, so the source and its nodes are read without a look at their lifetimes.
+    const auto mixerOf = [](const Animator* animator) -> const AnimationMixer* {
+        return animator && animator->m_DrivingGraph ? dynamic_cast<const AnimationMixer*>(animator->m_GraphSource)
+                                                    : nullptr;
+    };
+    if (const AnimationMixer* const mixer = mixerOf(ahead[1])) Prefetch(mixer->Inputs().data());
+    if (const Animator* const animator = ahead[0]) {
+        if (const AnimationMixer* const mixer = mixerOf(animator)) {
+            // A player's mixer has a few inputs; the lines of the first ones are enough.
+            const MixerInputs inputs = mixer->Inputs().first(std::min<size_t>(mixer->Inputs().size(), 8));
+            for (const AnimationMixer::Input& input : inputs)
+                if (input.Node) Prefetch(input.Node);
+        }
+        Prefetch(animator->m_Written.data());
+        const size_t place = animator->m_PosePlace * animator->m_PoseBones;
+        if (place + animator->m_PoseBones <= animator->m_PoseBlock.size()) {
+            const char* const pose = reinterpret_cast<const char*>(animator->m_PoseBlock.data() + place);
+            const size_t bytes = animator->m_PoseBones * sizeof(BoneTransform);
             for (size_t line = 0; line < std::min<size_t>(bytes, 8 * 64); line += 64) Prefetch(pose + line);
         }
-        Prefetch(next->m_GraphSource);
-        Prefetch(next->m_Clips.data());
+        Prefetch(animator->m_Clips.data());
     }
 }
 
@@ -149,10 +164,9 @@ void AnimateAll() {
             if (item) animator = item.Get();
         }
         if (!animator || !animator->IsActiveAndEnabled()) continue;
-        const Animator* next = nullptr;
-        const Animator* further = nullptr;
-        order.Meet(animator, next, further);
-        Animator::FetchAhead(next, further);
+        std::array<const Animator*, Animator::FetchSteps> ahead;
+        order.Meet(animator, ahead);
+        Animator::FetchAhead(ahead);
         if (animator->m_DrivingGraph) {
             // What the graph's tick would read, as the animator keeps it.
             if (!animator->m_GraphPlaying || animator->m_GraphMode == AnimationTimeMode::Manual) continue;

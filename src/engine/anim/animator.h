@@ -262,9 +262,11 @@ private:
     void SampleInto(BoundClip& bound, double time, double previousTime, float at, size_t slot, bool additive);
     /// The clip's first frame over the rest pose, with no root motion: what an additive clip adds its difference from.
     const Pose& ReferenceOf(BoundClip& bound);
-    /// Asks for the lines of the animators that the frame's walk reaches next: `next` is the one after this step's,
-    /// whose head was asked for a step before, `further` the one after that.
-    static void FetchAhead(const Animator* next, const Animator* further);
+    /// How many animators on the frame's walk asks for lines of.
+    static constexpr size_t FetchSteps = 4;
+    /// Asks for the lines of the animators that the frame's walk reaches next: `ahead[k]` comes k + 1 steps after
+    /// this step's, null where it is not known.
+    static void FetchAhead(std::span<const Animator* const, FetchSteps> ahead);
     /// Asks for the line of each bone that the write-out sets.
     void FetchBones() const;
     void ApplyPose();

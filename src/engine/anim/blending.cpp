@@ -37,6 +37,11 @@ Quaternion NormalizedOr(Quaternion sum, Quaternion fallback) {
     return length > 1e-8f ? sum / length : fallback;
 }
 
+// A pose is a few bones, so the loops over them stay plain: a loop made four bones wide, with the overlap checks that
+// choose between it and the plain one, is mostly set-up and code to fetch at that size. Each bone gets the same
+// operations in the same order either way, so the bits do not change.
+#define QUOR_FEW_BONES _Pragma("clang loop vectorize(disable) interleave(disable)")
+
 /// Every bone of a pose, in order; or the caller's list of them.
 struct AllBones {
     size_t Count;
@@ -46,6 +51,7 @@ struct AllBones {
 
 template <class Bones>
 void Overlay(ConstPoseView layer, float w, PoseView out, const Bones& bones) {
+    QUOR_FEW_BONES
     for (const size_t i : bones) {
         BoneTransform& bone = out.Bones[i];
         const BoneTransform& over = layer.Bones[i];
@@ -54,12 +60,14 @@ void Overlay(ConstPoseView layer, float w, PoseView out, const Bones& bones) {
         bone.Rotation =
             NormalizedOr(bone.Rotation * (1 - w) + Aligned(over.Rotation, bone.Rotation) * w, bone.Rotation);
     }
+    QUOR_FEW_BONES
     for (size_t i = 0; i < out.Floats.size(); ++i) out.Floats[i] = LerpUnclamped(out.Floats[i], layer.Floats[i], w);
 }
 
 template <class Bones>
 void Add(ConstPoseView delta, float w, PoseView out, const Bones& bones) {
     const Quaternion identity{1, 0, 0, 0};
+    QUOR_FEW_BONES
     for (const size_t i : bones) {
         BoneTransform& bone = out.Bones[i];
         const BoneTransform& add = delta.Bones[i];
@@ -68,6 +76,7 @@ void Add(ConstPoseView delta, float w, PoseView out, const Bones& bones) {
         const Quaternion turn = NormalizedOr(identity * (1 - w) + Aligned(add.Rotation, identity) * w, identity);
         bone.Rotation = Normalized(bone.Rotation * turn);
     }
+    QUOR_FEW_BONES
     for (size_t i = 0; i < out.Floats.size(); ++i) out.Floats[i] += delta.Floats[i] * w;
 }
 
@@ -80,6 +89,7 @@ void Sum(std::span<const BlendLayer> layers, PoseView out, const Bones& bones) {
     if (total <= 0) return;
     const float scale = total > 1 ? 1 / total : 1.0f;
     const float baseWeight = std::max(0.0f, 1 - total * scale);
+    QUOR_FEW_BONES
     for (const size_t i : bones) {
         BoneTransform& bone = out.Bones[i];
         const Quaternion reference = bone.Rotation;
@@ -96,6 +106,7 @@ void Sum(std::span<const BlendLayer> layers, PoseView out, const Bones& bones) {
         }
         bone = {position, NormalizedOr(rotation, reference), size};
     }
+    QUOR_FEW_BONES
     for (size_t i = 0; i < out.Floats.size(); ++i) {
         float value = out.Floats[i] * baseWeight;
         for (const BlendLayer& layer : layers)
@@ -152,6 +163,7 @@ bool Blend(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode,
 template <class Bones>
 bool Additive(ConstPoseView reference, ConstPoseView pose, PoseView output, const Bones& bones) {
     if (!SameSize(reference, output) || !SameSize(pose, output)) return false;
+    QUOR_FEW_BONES
     for (const size_t i : bones) {
         const BoneTransform& from = reference.Bones[i];
         const BoneTransform& to = pose.Bones[i];
@@ -161,6 +173,7 @@ bool Additive(ConstPoseView reference, ConstPoseView pose, PoseView output, cons
             Normalized(Inverse(from.Rotation) * to.Rotation),
             {ratio(from.Scale.x, to.Scale.x), ratio(from.Scale.y, to.Scale.y), ratio(from.Scale.z, to.Scale.z)}};
     }
+    QUOR_FEW_BONES
     for (size_t i = 0; i < output.Floats.size(); ++i) output.Floats[i] = pose.Floats[i] - reference.Floats[i];
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,15 @@ public:
     /// Notes `item` as the next that this run meets, and gives what followed it in the last run, one and two places
     /// on; null where there was none, or where it may be gone.
     void Meet(const T* item, const T*& next, const T*& further) {
-        next = further = nullptr;
+        const T* ahead[2];
+        Meet(item, ahead);
+        next = ahead[0];
+        further = ahead[1];
+    }
+    /// The same for as many places on as `ahead` holds: `ahead[k]` followed it k + 1 places on, for a pass whose
+    /// fetches run through several steps, one link of a chain of objects in each.
+    void Meet(const T* item, std::span<const T*> ahead) {
+        std::ranges::fill(ahead, nullptr);
         if (m_Now.size() < m_Now.capacity()) m_Now.push_back(item);
         const size_t size = m_Last.size();
         size_t at = m_Cursor;
@@ -46,8 +55,7 @@ public:
         if (at == until) return;
         m_Cursor = at + 1;
         if (m_LastFrom != DestroyedCount()) return;
-        if (at + 1 < size) next = m_Last[at + 1];
-        if (at + 2 < size) further = m_Last[at + 2];
+        for (size_t k = 0; k < ahead.size() && at + 1 + k < size; ++k) ahead[k] = m_Last[at + 1 + k];
     }
 
 private:

@@ -54,4 +54,22 @@ TEST(PassOrderTest, EachIsToldWhatFollowedItLastTimeUntilAnObjectIsDestroyed) {
     EXPECT_EQ(Meet(order, *at(0)), (Met{at(2), nullptr}));
 }
 
+// Told several places on, each object gets the same as the two-place form gives, and more; null past the end.
+TEST(PassOrderTest, TellsSeveralPlacesOn) {
+    std::vector<Ref<Walked>> items;
+    for (int i = 0; i < 5; ++i) items.push_back(New<Walked>());
+    engine::PassOrder<Walked> order(16);
+    order.Begin();
+    const Walked* ahead[4];
+    for (const Ref<Walked>& item : items) order.Meet(item.Get(), ahead);
+    order.Begin();
+    order.Meet(items[0].Get(), ahead);
+    EXPECT_EQ(std::vector<const Walked*>(std::begin(ahead), std::end(ahead)),
+              (std::vector<const Walked*>{items[1].Get(), items[2].Get(), items[3].Get(), items[4].Get()}));
+    // The second left the pass.
+    order.Meet(items[2].Get(), ahead);
+    EXPECT_EQ(std::vector<const Walked*>(std::begin(ahead), std::end(ahead)),
+              (std::vector<const Walked*>{items[3].Get(), items[4].Get(), nullptr, nullptr}));
+}
+
 } // namespace
