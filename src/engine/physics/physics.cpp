@@ -5,6 +5,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -58,6 +59,14 @@ struct Admission {
     bool Triggers;
     const Transform* IgnoreTop;
 };
+
+/// The float just beyond a fraction toward 2, as `std::nextafter(fraction, 2.0f)` gives it: a fraction of a hit lies in
+/// (0, 1], where that is the next bit pattern, and a search without one at 2, which stays.
+float JustBeyond(float fraction) {
+    if (fraction > 0 && fraction < 2) [[likely]]
+        return std::bit_cast<float>(std::bit_cast<uint32_t>(fraction) + 1);
+    return std::nextafter(fraction, 2.0f);
+}
 
 /// Orders hits at one distance by the age of their colliders.
 bool IsBefore(float fraction, const btCollisionObject* object, float bestFraction, const btCollisionObject* best) {
@@ -219,7 +228,7 @@ struct NearestSweepHit : btCollisionWorld::ConvexResultCallback {
             Normal = normal;
             Point = point;
         }
-        m_closestHitFraction = std::nextafter(Fraction, 2.0f);
+        m_closestHitFraction = JustBeyond(Fraction);
     }
 
     Admission Filter;
@@ -545,7 +554,7 @@ bool SweepLevel(const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& 
     world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
                    filter.LayerMask, true, gather);
     // As `Take` leaves it while nothing has counted, whichever candidates come first.
-    result.m_closestHitFraction = std::nextafter(result.Fraction, 2.0f);
+    result.m_closestHitFraction = JustBeyond(result.Fraction);
     std::optional<btCapsuleShape> shape;
     for (const GridBroadphase::Found& each : gather) {
         // On the filter's layers; the rest of the filter, which reaches the collider, only for a hit that would count.
