@@ -82,13 +82,25 @@ Vector3 NavMeshAgent::SteeringTarget() {
 }
 
 Vector3 NavMeshAgent::DesiredVelocity() {
-    if (m_Stopped || !HasPath() || RemainingDistance() <= StoppingDistance) return {};
-    const Vector3 toward = SteeringTarget() - GetTransform()->Position();
+    if (m_Stopped || !HasPath()) return {};
+    return DesiredVelocity(RemainingDistance());
+}
+
+Vector3 NavMeshAgent::DesiredVelocity(float remaining) const {
+    if (m_Stopped || !HasPath() || remaining <= StoppingDistance) return {};
+    // As `SteeringTarget` gives it: what `RemainingDistance` measured from has dropped the corners passed.
+    const Vector3 target = m_Path.Corners[std::min(m_Next, m_Path.Corners.size() - 1)];
+    const Vector3 toward = target - GetTransform()->Position();
     return Normalized(Vector3(toward.x, 0, toward.z)) * Speed;
 }
 
 Vector3 NavMeshAgent::Steer(float deltaTime) {
     m_Velocity = MoveTowards(m_Velocity, DesiredVelocity(), Acceleration * deltaTime);
+    return m_Velocity;
+}
+
+Vector3 NavMeshAgent::Steer(float deltaTime, float remaining) {
+    m_Velocity = MoveTowards(m_Velocity, DesiredVelocity(remaining), Acceleration * deltaTime);
     return m_Velocity;
 }
 

@@ -33,6 +33,9 @@ public:
     /// The velocity it moves with: each call changes it toward `DesiredVelocity` by at most `Acceleration` × the
     /// seconds, and the owner moves the object by it. A disabled agent stands still.
     Vector3 Steer(float deltaTime);
+    /// The same, for an owner that has just asked `RemainingDistance` (the answer passed in) and moved nothing since:
+    /// the corners passed are dropped already, so the path is not measured again.
+    Vector3 Steer(float deltaTime, float remaining);
     Vector3 Velocity() const { return m_Velocity; }
     /// Turns a facing toward the velocity by at most `AngularSpeed` degrees a second; a still agent keeps it.
     Quaternion TurnToward(Quaternion facing, float deltaTime) const;
@@ -56,6 +59,8 @@ private:
     void OnDisable() override;
     /// Drops the corners that the object has passed.
     void Advance();
+    /// `DesiredVelocity` once the passed corners are dropped, given the distance left.
+    Vector3 DesiredVelocity(float remaining) const;
 
     Vector3 m_Destination;
     Vector3 m_Velocity{0};

@@ -55,35 +55,44 @@ void CharacterController::SetHeight(float height) {
     if (std::exchange(m_Height, height) != height) MarkShapeChanged();
 }
 
+void CharacterController::MakeRoomForHits() {
+    m_Hits.reserve(MaxSlides);
+}
+
 CollisionFlags CharacterController::Move(Vector3 motion) {
     // A move records a hit at each slide: the room for them all is made at the first move, not at the first crowd
     // that a long fight packs in front of it.
-    if (m_Hits.capacity() < static_cast<size_t>(MaxSlides)) m_Hits.reserve(MaxSlides);
+    if (m_Hits.capacity() < static_cast<size_t>(MaxSlides)) [[unlikely]]
+        MakeRoomForHits();
     m_HitCount = 0;
     m_Flags = CollisionFlags::None;
     m_Blocked = false;
     m_LastMotion = {};
     auto& world = PhysicsWorld::Get();
     world.Sync();
-    if (!world.ObjectOf(*this) || !IsFinite(motion)) {
+    if (!world.ObjectOf(*this) || !IsFinite(motion)) [[unlikely]] {
         m_Hits.clear();
         return m_Flags;
     }
 
     const Transform& transform = *GetTransform();
     const Vector3 start = transform.Position();
+    // Every query of the move filters alike: its layer cannot change before the listeners hear of it.
+    const QueryFilter filter = Filter();
     // The contacts and the sweeps of the move all lie within its reach of the capsule: one gather serves them while
     // nothing moves, which a push out of a contact ends (a move that meets something slides twice, and three queries
     // of the kept list cost less than three gathers). A hair more covers the rounding of the sweeps' boxes.
-    world.KeepCandidates(*this, Magnitude(motion) + m_SkinWidth + 0.01f, Filter().LayerMask, true, OwnProxies());
-    const Vector3 end = Slide(Depenetrate(start), motion);
-    m_Hits.erase(m_Hits.begin() + m_HitCount, m_Hits.end());
+    world.KeepCandidates(*this, Magnitude(motion) + m_SkinWidth + 0.01f, filter.LayerMask, true, OwnProxies());
+    const Vector3 end = Slide(Depenetrate(start, filter), motion, filter);
+    if (m_HitCount < m_Hits.size()) [[unlikely]]
+        m_Hits.erase(m_Hits.begin() + m_HitCount, m_Hits.end());
     world.ForgetCandidates();
     GetTransform()->SetPosition(end);
     world.SyncOne(*this);
     m_LastMotion = end - start;
     m_Blocked = !m_Hits.empty() && m_Pinned;
-    TellListeners();
+    // Most rooms hold no listener at all.
+    if (!m_Hits.empty() && IControllerHitListener::AnyExist()) TellListeners();
     return m_Flags;
 }
 
@@ -93,9 +102,8 @@ QueryFilter CharacterController::Filter() const {
             .Ignore = GetSceneObject().Get()};
 }
 
-Vector3 CharacterController::Depenetrate(Vector3 position) {
+Vector3 CharacterController::Depenetrate(Vector3 position, const QueryFilter& filter) {
     auto& world = PhysicsWorld::Get();
-    const QueryFilter filter = Filter();
     for (int pass = 0; pass < DepenetrationPasses; ++pass) {
         CollectContacts(*this, filter, m_Contacts);
         Vector3 push;
@@ -108,8 +116,7 @@ Vector3 CharacterController::Depenetrate(Vector3 position) {
     return position;
 }
 
-Vector3 CharacterController::Slide(Vector3 position, Vector3 motion) {
-    const QueryFilter filter = Filter();
+Vector3 CharacterController::Slide(Vector3 position, Vector3 motion, const QueryFilter& filter) {
     const Vector3 scale = GetTransform()->WorldScale();
     const float radius = m_Radius * std::max(std::abs(scale.x), std::abs(scale.z));
     const float halfSegment = std::max(m_Height * std::abs(scale.y) * 0.5f - radius, 0.0f);
@@ -156,8 +163,7 @@ void CharacterController::RecordHit(const RaycastHit& hit, Vector3 direction, fl
 }
 
 void CharacterController::TellListeners() {
-    // Most rooms hold no listener at all.
-    if (m_Hits.empty() || !IControllerHitListener::AnyExist() || Listeners().empty()) return;
+    if (Listeners().empty()) return;
     // A listener may move this controller again, which starts a new list of hits, or change the components, which
     // starts a new list of listeners: both are read by index, and each entry is copied before it is used.
     for (size_t i = 0; i < m_Hits.size(); ++i) {
@@ -184,21 +190,23 @@ const std::vector<CharacterController::KeptListener>& CharacterController::Liste
 }
 
 std::span<const uint32_t> CharacterController::OwnProxies() {
-    auto& world = PhysicsWorld::Get();
-    const uint64_t stamp = world.MembershipStamp();
-    if (m_OwnProxiesStamp != stamp) {
-        m_OwnProxiesStamp = stamp;
-        m_OwnProxyCount = 0;
-        // A collider that joins later, or one past the first few, is turned away by the filter as before.
-        for (const Ref<Component>& component : GetSceneObject()->Components()) {
-            auto* const collider = KeptCast<Collider>(component.Get());
-            uint32_t number = 0;
-            if (!collider || m_OwnProxyCount == m_OwnProxies.size() || !world.TryProxyNumber(*collider, number))
-                continue;
-            m_OwnProxies[m_OwnProxyCount++] = number;
-        }
-    }
+    const uint64_t stamp = PhysicsWorld::Get().MembershipStamp();
+    if (m_OwnProxiesStamp != stamp) [[unlikely]]
+        FindOwnProxies(stamp);
     return {m_OwnProxies.data(), m_OwnProxyCount};
+}
+
+void CharacterController::FindOwnProxies(uint64_t stamp) {
+    auto& world = PhysicsWorld::Get();
+    m_OwnProxiesStamp = stamp;
+    m_OwnProxyCount = 0;
+    // A collider that joins later, or one past the first few, is turned away by the filter as before.
+    for (const Ref<Component>& component : GetSceneObject()->Components()) {
+        auto* const collider = KeptCast<Collider>(component.Get());
+        uint32_t number = 0;
+        if (!collider || m_OwnProxyCount == m_OwnProxies.size() || !world.TryProxyNumber(*collider, number)) continue;
+        m_OwnProxies[m_OwnProxyCount++] = number;
+    }
 }
 
 } // namespace engine

@@ -84,10 +84,13 @@ public:
 
 private:
     QueryFilter Filter() const;
-    Vector3 Depenetrate(Vector3 position);
-    Vector3 Slide(Vector3 position, Vector3 motion);
+    Vector3 Depenetrate(Vector3 position, const QueryFilter& filter);
+    Vector3 Slide(Vector3 position, Vector3 motion, const QueryFilter& filter);
     void RecordHit(const RaycastHit& hit, Vector3 direction, float length);
-    void TellListeners();
+    // What only some moves need stays out of the move's own code: the first move's room for hits, the listeners of a
+    // move that met something while any listener exists, and a search for its own proxies once the world has changed.
+    [[gnu::noinline]] void MakeRoomForHits();
+    [[gnu::noinline]] void TellListeners();
     /// A listening behaviour of its object, enabled or not, with its behaviour half.
     struct KeptListener {
         Ref<IControllerHitListener> Listener;
@@ -100,6 +103,7 @@ private:
     /// its queries turn them all away, so what it keeps of the broadphase for a move leaves them out. Found again only
     /// when an object has joined or left the world since, as a proxy's number then may name another collider.
     std::span<const uint32_t> OwnProxies();
+    [[gnu::noinline]] void FindOwnProxies(uint64_t stamp);
 
     float m_Radius = 0.5f;
     float m_Height = 2.0f;

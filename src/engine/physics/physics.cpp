@@ -5,7 +5,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <optional>
 
 #include "engine/base/containers.h"
 #include "engine/physics/collider.h"
@@ -57,6 +59,14 @@ struct Admission {
     bool Triggers;
     const Transform* IgnoreTop;
 };
+
+/// The float just beyond a fraction toward 2, as `std::nextafter(fraction, 2.0f)` gives it: a fraction of a hit lies in
+/// (0, 1], where that is the next bit pattern, and a search without one at 2, which stays.
+float JustBeyond(float fraction) {
+    if (fraction > 0 && fraction < 2) [[likely]]
+        return std::bit_cast<float>(std::bit_cast<uint32_t>(fraction) + 1);
+    return std::nextafter(fraction, 2.0f);
+}
 
 /// Orders hits at one distance by the age of their colliders.
 bool IsBefore(float fraction, const btCollisionObject* object, float bestFraction, const btCollisionObject* best) {
@@ -218,7 +228,7 @@ struct NearestSweepHit : btCollisionWorld::ConvexResultCallback {
             Normal = normal;
             Point = point;
         }
-        m_closestHitFraction = std::nextafter(Fraction, 2.0f);
+        m_closestHitFraction = JustBeyond(Fraction);
     }
 
     Admission Filter;
@@ -529,8 +539,8 @@ struct UprightContact {
     }
 };
 
-/// The level sweep of an upright capsule, with its shape for the pairs that Bullet meets.
-bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& hit) {
+/// The level sweep of an upright capsule. Its shape is made only for a pair that Bullet meets, which few sweeps have.
+bool SweepLevel(const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& hit) {
     // Those round the whole sweep.
     static thread_local ProxiesInBox gather;
     auto& world = PhysicsWorld::Get();
@@ -544,7 +554,8 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
                    filter.LayerMask, true, gather);
     // As `Take` leaves it while nothing has counted, whichever candidates come first.
-    result.m_closestHitFraction = std::nextafter(result.Fraction, 2.0f);
+    result.m_closestHitFraction = JustBeyond(result.Fraction);
+    std::optional<btCapsuleShape> shape;
     for (const GridBroadphase::Found& each : gather) {
         // On the filter's layers; the rest of the filter, which reaches the collider, only for a hit that would count.
         const Solid& solid = world.SolidOf(each);
@@ -565,7 +576,8 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
             // Few pairs come here: the sweep's poses are made for each.
             const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
             const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
-            btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
+            if (!shape) shape.emplace(sweep.Radius, 2 * sweep.HalfSegment);
+            btCollisionWorld::objectQuerySingle(&*shape, from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), result, 0);
         }
     }
@@ -664,9 +676,12 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
             }
         }
     }
-    std::sort(contacts.begin(), contacts.end(), [](const ColliderContact& a, const ColliderContact& b) {
-        return a.Other->InstanceId() < b.Other->InstanceId();
-    });
+    // Most moves touch one thing or none.
+    if (contacts.size() > 1) {
+        std::sort(contacts.begin(), contacts.end(), [](const ColliderContact& a, const ColliderContact& b) {
+            return a.Other->InstanceId() < b.Other->InstanceId();
+        });
+    }
     return CountOf(contacts);
 }
 
@@ -842,9 +857,7 @@ bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction
         const Vector3 unit = Normalized(direction);
         if (std::abs(unit.y) < 1e-6f) {
             const float half = std::abs(point2.y - point1.y) / 2;
-            const btCapsuleShape upright(radius, 2 * half);
             return SweepLevel(
-                upright,
                 {(point1 + point2) * 0.5f, radius, half, Normalized(Vector3{unit.x, 0, unit.z}), Reach(maxDistance)},
                 filter, hit);
         }

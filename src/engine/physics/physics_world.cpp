@@ -476,19 +476,8 @@ void PhysicsWorld::Update(Body& body) {
     Quaternion rotation;
     PoseOf(collider, transform, body.Upright, center, rotation);
     const bool reshaped = body.ShapeChanged || scale != body.Scale;
-    if (reshaped) {
-        body.Object.setCollisionShape(nullptr);
-        body.Shape.reset();
-        body.Triangles.reset();
-        if (collider.Shape() == ColliderShape::Mesh) {
-            body.Triangles = MakeTriangles(static_cast<const MeshCollider&>(collider), scale);
-            if (body.Triangles) body.Shape = std::make_unique<btBvhTriangleMeshShape>(body.Triangles.get(), true);
-        } else {
-            body.Shape = MakePrimitive(collider, scale);
-        }
-        body.Scale = scale;
-        body.ShapeChanged = false;
-    }
+    if (reshaped) [[unlikely]]
+        Reshape(body, scale);
 
     // A move that leaves the world pose as it stood (a controller turned, as it keeps upright) changes nothing that
     // the world holds: its box, its record and the change stamps stay.
@@ -496,18 +485,8 @@ void PhysicsWorld::Update(Body& body) {
     const bool layersTaken = m_State.LayerStamp == SceneObject::LayerStamp();
     if (!reshaped && body.InWorld && layersTaken && StandsAsSet(body.Object, pose)) return;
     const bool sound = body.Shape && IsFinite(center) && IsFinite(rotation);
-    if (!sound) {
-        if (body.InWorld) {
-            m_State.World.removeCollisionObject(&body.Object);
-            ++m_State.Membership;
-            m_State.Touch(LayerOf(body.Object));
-        }
-        body.InWorld = false;
-        if (!std::exchange(body.Reported, true))
-            Log::Error(Concat("[Physics] ", collider.TypeName(), " on '", collider.GetSceneObject()->Path(),
-                              "' has a degenerate shape or pose, so nothing collides with it"));
-        return;
-    }
+    if (!sound) [[unlikely]]
+        return LeaveUnsound(body);
     body.Reported = false;
     // The object holds the shape already while it is in the world and the shape stands.
     if (reshaped || !body.InWorld) body.Object.setCollisionShape(body.Shape.get());
@@ -516,24 +495,60 @@ void PhysicsWorld::Update(Body& body) {
     body.Object.getWorldTransform() = pose;
     // While no scene object has changed its layer since they were all taken, a body in the world holds its layer.
     const int layer = body.InWorld && layersTaken ? body.Layer : collider.Layer();
-    if (!std::exchange(body.InWorld, true)) {
-        m_State.World.addCollisionObject(&body.Object, LayerBit(layer), 0);
-        ++m_State.Membership;
-        // As a new proxy stands.
-        body.Number = GridBroadphase::NumberOf(body.Object.getBroadphaseHandle());
-        body.ProxyLayer = static_cast<int8_t>(layer);
-        body.Trigger = false;
-    }
+    if (!body.InWorld) [[unlikely]]
+        Join(body, layer);
     m_State.Touch(m_State.SetLayer(body, layer, collider.IsTrigger()));
     m_State.Touch(layer);
     TakeBox(body, pose);
     const uint32_t number = body.Number;
-    if (number >= m_Solids.size()) {
-        m_Solids.resize(number + 1);
-        m_Objects.resize(number + 1);
-    }
+    if (number >= m_Solids.size()) [[unlikely]]
+        MakeRoomFor(number);
     m_Solids[number] = Describe(pose, *body.Shape);
     m_Objects[number] = &body.Object;
+}
+
+void PhysicsWorld::Reshape(Body& body, Vector3 scale) {
+    const Collider& collider = *body.Owner;
+    body.Object.setCollisionShape(nullptr);
+    body.Shape.reset();
+    body.Triangles.reset();
+    if (collider.Shape() == ColliderShape::Mesh) {
+        body.Triangles = MakeTriangles(static_cast<const MeshCollider&>(collider), scale);
+        if (body.Triangles) body.Shape = std::make_unique<btBvhTriangleMeshShape>(body.Triangles.get(), true);
+    } else {
+        body.Shape = MakePrimitive(collider, scale);
+    }
+    body.Scale = scale;
+    body.ShapeChanged = false;
+}
+
+void PhysicsWorld::LeaveUnsound(Body& body) {
+    if (body.InWorld) {
+        m_State.World.removeCollisionObject(&body.Object);
+        ++m_State.Membership;
+        m_State.Touch(LayerOf(body.Object));
+    }
+    body.InWorld = false;
+    if (!std::exchange(body.Reported, true)) {
+        const Collider& collider = *body.Owner;
+        Log::Error(Concat("[Physics] ", collider.TypeName(), " on '", collider.GetSceneObject()->Path(),
+                          "' has a degenerate shape or pose, so nothing collides with it"));
+    }
+}
+
+void PhysicsWorld::Join(Body& body, int layer) {
+    body.InWorld = true;
+    m_State.World.addCollisionObject(&body.Object, LayerBit(layer), 0);
+    ++m_State.Membership;
+    // As a new proxy stands.
+    body.Number = GridBroadphase::NumberOf(body.Object.getBroadphaseHandle());
+    body.ProxyLayer = static_cast<int8_t>(layer);
+    body.Trigger = false;
+}
+
+void PhysicsWorld::MakeRoomFor(uint32_t number) {
+    m_Solids.resize(number + 1);
+    m_Objects.resize(number + 1);
 }
 
 void PhysicsWorld::TakeBox(Body& body, const btTransform& pose) {

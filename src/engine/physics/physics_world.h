@@ -130,6 +130,12 @@ private:
     /// Walks every body: the layers of scene objects have changed.
     void SyncAll();
     void Update(Body& body);
+    // What few updates do, out of the update's own code: a new shape, leaving the world for a bad shape or pose,
+    // joining it, and room in the records for a new proxy's number.
+    [[gnu::noinline]] void Reshape(Body& body, Vector3 scale);
+    [[gnu::noinline]] void LeaveUnsound(Body& body);
+    [[gnu::noinline]] void Join(Body& body, int layer);
+    [[gnu::noinline]] void MakeRoomFor(uint32_t number);
     /// Gives the broadphase the box of a body that has just taken this pose.
     void TakeBox(Body& body, const btTransform& pose);
 

@@ -131,6 +131,38 @@ TEST_F(NavMeshTest, AnAgentSteersAlongItsPathAsItsOwnerMovesIt) {
     EXPECT_EQ(agent->DesiredVelocity(), Vector3());
 }
 
+/// An owner that passes on the distance it has just asked steers exactly as one that lets the agent measure again:
+/// round a wall, past its corners and into the stopping distance at the end.
+TEST_F(NavMeshTest, AnAgentSteeredWithTheDistanceItGaveGoesAsOneThatMeasuresAgain) {
+    Wall({-2, 0, 0}, {8, 2, 1});
+    NavMesh::SetCurrent(Build());
+    std::vector<Ref<engine::NavMeshAgent>> agents;
+    for (const char* name : {"Measures", "Passes"}) {
+        const auto object = engine::SceneObject::Create(name);
+        object->GetTransform()->SetPosition({0, 0, -5});
+        agents.push_back(object->AddComponent<engine::NavMeshAgent>());
+        agents.back()->Speed = 3;
+        agents.back()->Acceleration = 20;
+        agents.back()->StoppingDistance = 0.2f;
+        ASSERT_TRUE(agents.back()->SetDestination({0, 0, 5}));
+    }
+    ASSERT_GT(agents[0]->Path().Corners.size(), 2u);
+    int frames = 0;
+    for (; frames < 600 && agents[0]->RemainingDistance() > 0.2f; ++frames) {
+        const float remaining = agents[1]->RemainingDistance();
+        const Vector3 measured = agents[0]->Steer(1 / 60.0f);
+        const Vector3 passed = agents[1]->Steer(1 / 60.0f, remaining);
+        ASSERT_EQ(measured, passed) << "frame " << frames;
+        for (const auto& [agent, velocity] : {std::pair{agents[0], measured}, std::pair{agents[1], passed}}) {
+            const Ref<engine::Transform>& transform = agent->GetTransform();
+            transform->SetPosition(transform->Position() + velocity / 60.0f);
+        }
+    }
+    EXPECT_LT(frames, 600);
+    EXPECT_EQ(agents[0]->GetTransform()->Position(), agents[1]->GetTransform()->Position());
+    EXPECT_EQ(agents[1]->Steer(1 / 60.0f, agents[1]->RemainingDistance()), agents[0]->Steer(1 / 60.0f));
+}
+
 TEST_F(NavMeshTest, AnAgentsVelocityGainsOnlyItsAccelerationAndItsFacingOnlyItsAngularSpeed) {
     const auto object = engine::SceneObject::Create("Mob");
     const auto agent = object->AddComponent<engine::NavMeshAgent>();

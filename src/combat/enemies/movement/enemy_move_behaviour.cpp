@@ -113,8 +113,9 @@ void EnemyMoveBehaviour::Update() {
         m_PathfindingFailed = true;
         return StopMoving(*GetMove());
     }
-    if (m_Agent->RemainingDistance() < END_REACHED_TOLERANCE) return StopMoving(*GetMove());
-    Walk();
+    const float remaining = m_Agent->RemainingDistance();
+    if (remaining < END_REACHED_TOLERANCE) return StopMoving(*GetMove());
+    Walk(remaining);
     // Pushing on for good would hold the move, and the node that plays it, for ever: a burrowing mob would never come
     // up to be hit. Its move track sees the move over, as if the path had ended here. A mob that can be hit meanwhile
     // pushes on, as in a crowd about the hero, where its move track searches again.
@@ -137,14 +138,14 @@ bool EnemyMoveBehaviour::CannotBeHit() const {
     return state && MovementStateBehaviour::TakesNoHits(state->CurrentState());
 }
 
-void EnemyMoveBehaviour::Walk() {
+void EnemyMoveBehaviour::Walk(float remaining) {
     const Ref<engine::CharacterController>& controller = Controller();
     const float deltaTime = engine::Time::DeltaTime();
-    const Vector3 velocity = m_Agent->Steer(deltaTime);
+    // Nothing has moved the mob since the agent measured the path.
+    const Vector3 velocity = m_Agent->Steer(deltaTime, remaining);
     if (!controller || Core::Util::IsVectorZero(velocity)) return;
     // Never past the end in one frame, so a fast mob does not overshoot and turn back.
     Vector3 step = velocity * deltaTime;
-    const float remaining = m_Agent->RemainingDistance();
     if (engine::Magnitude(step) > remaining) step = engine::Normalized(step) * remaining;
     controller->Move(step);
     const bool held =

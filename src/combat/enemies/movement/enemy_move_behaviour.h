@@ -47,8 +47,9 @@ protected:
 private:
     /// Burrowing, jumping or diving.
     bool CannotBeHit() const;
-    /// Steers the controller along the agent's path for one frame.
-    void Walk();
+    /// Steers the controller along the agent's path for one frame; `remaining` is what the agent has just measured of
+    /// it, as the mob stands.
+    void Walk(float remaining);
     /// The corners ahead, or null with a warning when the path has none.
     const std::vector<Vector3>* Corners(std::string_view emptyWarning);
     void DropMove();
