@@ -300,10 +300,8 @@ void Projectile2::Step(ShotFlight& flight) {
     if (step < EPSILON) return;
     flight.LifeTime += step;
     ProjectileMotion::UpdatePosition(*this, flight, step);
-    if (flight.ShapeChanges) {
-        m_Shaping->UpdateShape(m_ShapeValues, *this);
-        MeasureShape();
-    }
+    if (flight.ShapeChanges) [[unlikely]]
+        ReshapeInFlight();
     if (flight.TriggerContextUsed) ClearTriggerContext();
     if (flight.TimeSlice < 1 && flight.Active && flight.LayerMask != 0) {
         flight.TimeSlice = TIME_SLICES;
@@ -312,37 +310,45 @@ void Projectile2::Step(ShotFlight& flight) {
     // Without a hit and with triggers that wait for one, nothing has moved the projectile since its motion placed it.
     if (!flight.TriggersWaitForHit || flight.ShapeChanges || (flight.TriggerContextUsed && m_TriggerContext.m_Hit))
         EvaluateTriggers();
-    if (flight.TriggerContextUsed && m_TriggerContext.IsStop()) {
-        SetDestroyed(flight, true);
-        if (QuorDebugOptions::DrawProjectiles.IsSet()) {
-            const engine::Transform& transform = StepTransform();
-            Core::DebugUtil::DrawCapsule(transform.Position(), transform.Forward(), Length(), Radius(), Color::Red,
-                                         DEBUG_DRAW_DURATION);
-            if (m_TriggerContext.m_Hit)
-                Core::DebugUtil::DrawBox(m_TriggerContext.m_Hit->point, Color::Red, 0.1f, DEBUG_DRAW_DURATION);
-        }
-        OnStop(m_TriggerContext.IsKill());
-        // Cleared now, while its lines are at hand, rather than at the next flight's first update, which would find
-        // them gone from the cache.
-        if (flight.TriggerContextUsed) ClearTriggerContext();
-        return;
-    }
+    if (flight.TriggerContextUsed && m_TriggerContext.IsStop()) return StopByTriggers(flight);
     // Where the motion placed it while nothing has moved it since, as in an update that met nothing.
     const Vector3 position =
         ProjectileMotion::PlacedPosition(flight, flight.Transform ? *flight.Transform : StepTransform());
     const Rect& bounds = flight.Bounds;
     const bool inside = position.x >= bounds.XMin() && position.x < bounds.XMax() && position.z >= bounds.YMin() &&
                         position.z < bounds.YMax();
-    if (!inside || position.y > 50 || position.y < -1) {
-        SetDestroyed(flight, true);
-        if (QuorDebugOptions::DrawProjectiles.IsSet()) {
-            Core::DebugUtil::DrawCapsule(position, StepTransform().Forward(), Length(), Radius(), Color::Magenta,
-                                         DEBUG_DRAW_DURATION);
-        }
-        OnStop(false);
-        return;
-    }
+    if (!inside || position.y > 50 || position.y < -1) [[unlikely]]
+        return StopOutside(flight, position);
     flight.FirstFrame = false;
+}
+
+[[gnu::noinline]] void Projectile2::ReshapeInFlight() {
+    m_Shaping->UpdateShape(m_ShapeValues, *this);
+    MeasureShape();
+}
+
+[[gnu::noinline]] void Projectile2::StopByTriggers(ShotFlight& flight) {
+    SetDestroyed(flight, true);
+    if (QuorDebugOptions::DrawProjectiles.IsSet()) {
+        const engine::Transform& transform = StepTransform();
+        Core::DebugUtil::DrawCapsule(transform.Position(), transform.Forward(), Length(), Radius(), Color::Red,
+                                     DEBUG_DRAW_DURATION);
+        if (m_TriggerContext.m_Hit)
+            Core::DebugUtil::DrawBox(m_TriggerContext.m_Hit->point, Color::Red, 0.1f, DEBUG_DRAW_DURATION);
+    }
+    OnStop(m_TriggerContext.IsKill());
+    // Cleared now, while its lines are at hand, rather than at the next flight's first update, which would find them
+    // gone from the cache.
+    if (flight.TriggerContextUsed) ClearTriggerContext();
+}
+
+[[gnu::noinline]] void Projectile2::StopOutside(ShotFlight& flight, Vector3 position) {
+    SetDestroyed(flight, true);
+    if (QuorDebugOptions::DrawProjectiles.IsSet()) {
+        Core::DebugUtil::DrawCapsule(position, StepTransform().Forward(), Length(), Radius(), Color::Magenta,
+                                     DEBUG_DRAW_DURATION);
+    }
+    OnStop(false);
 }
 
 void Projectile2::ClearTriggerContext() {
@@ -350,7 +356,7 @@ void Projectile2::ClearTriggerContext() {
     m_TriggerContext.Clear();
 }
 
-void Projectile2::EvaluateTriggers() {
+[[gnu::noinline]] void Projectile2::EvaluateTriggers() {
     // A hit mostly ends the flight: the stop's lines come in while the hit is dealt.
     if (m_TriggerContext.m_Hit) FetchLines();
     const Ref<engine::Transform>& transform = OwnTransform();
@@ -371,7 +377,7 @@ void Projectile2::MeasureShape() {
     MeasureSweep(extents);
 }
 
-void Projectile2::MeasureSweep(Vector2 extents) {
+[[gnu::noinline]] void Projectile2::MeasureSweep(Vector2 extents) {
     const bool horizontal = m_Horizontal;
     ShotFlight& flight = *m_Flight;
     flight.SweepWidth = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
@@ -396,6 +402,10 @@ void Projectile2::RunCollisionSweep(ShotFlight& flight) {
             flight.FirstFrame, flight.KnownOriginal, m_Context, hit, flight.LayerMask, band, flight.SweepDepth, forward,
             rotation * engine::Axis::Right, flight.Previous, ProjectileMotion::DeltaDistance(flight)))
         return;
+    TakeSweepHit(flight, hit, forward);
+}
+
+[[gnu::noinline]] void Projectile2::TakeSweepHit(ShotFlight& flight, const engine::RaycastHit& hit, Vector3 forward) {
     const Ref<engine::Transform>& transform = OwnTransform();
     flight.TriggerContextUsed = true;
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);

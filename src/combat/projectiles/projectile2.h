@@ -160,6 +160,13 @@ private:
     /// Ends the flight's use of `m_FlightStats`; `dispose` hands the record back to its pool.
     void ReleaseFlightStats(bool dispose);
     void RunCollisionSweep(ShotFlight& flight);
+    /// What a sweep that met something does: the hit goes to the trigger context, and the shot is drawn back to it.
+    void TakeSweepHit(ShotFlight& flight, const engine::RaycastHit& hit, Vector3 forward);
+    /// A step's rarer turns, kept out of its own code so that the step that meets nothing stays a few lines: a shape
+    /// that changes in flight, a stop that the triggers decided, a shot that left the bounds.
+    void ReshapeInFlight();
+    void StopByTriggers(ShotFlight& flight);
+    void StopOutside(ShotFlight& flight, Vector3 position);
     void ClearTriggerContext();
     /// Sets whether the flight is over, and keeps what the pool's walks read of it true to that.
     void SetDestroyed(ShotFlight& flight, bool destroyed);

@@ -700,6 +700,15 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFi
 
 namespace {
 
+/// Bullet's test of one ray against one object, for a shape that the rays do not meet by hand: out of the line of
+/// `MeetCandidates`, whose rays meet boxes, spheres and capsules.
+[[gnu::noinline]] void RayTestOne(btCollisionObject& object, Vector3 origin, Vector3 unit, float reach,
+                                  NearestRayHit& result) {
+    const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
+    btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(), result);
+}
+
 /// The rays of `CastParallel` against the candidates that the broadphase found round them all. Apart from it, so that
 /// a cast whose box holds no candidate, as most do, keeps to a short frame of its own.
 template <class OriginAt, class Take>
@@ -719,11 +728,7 @@ template <class OriginAt, class Take>
         for (const GridBroadphase::Found& each : gather) {
             if (!MeetsBox(origin, inverse, reach, each.Low, each.High)) continue;
             if (!result.Meet(world.SolidOf(each), [&] { return world.ObjectOf(each); })) continue;
-            btCollisionObject* object = world.ObjectOf(each);
-            const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
-            const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
-            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
-                                            result);
+            RayTestOne(*world.ObjectOf(each), origin, unit, reach, result);
         }
         if (!result.m_collisionObject) continue;
         take(i, result, origin, unit, reach);
