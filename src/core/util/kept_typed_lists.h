@@ -28,7 +28,8 @@ public:
 
     template <class T>
     List<T> Of(const std::vector<Ref<U>>& source) {
-        if (!Names(source)) Forget(source);
+        if (!Names(source)) [[unlikely]]
+            Forget(source);
         return Answer<T>(source);
     }
     /// As above, for a list whose owner counts its changes (`stamp`, as a scene object does its components'): while
@@ -36,12 +37,8 @@ public:
     /// list of components are a dozen cache lines or more.
     template <class T>
     List<T> Of(const std::vector<Ref<U>>& source, uint32_t stamp) {
-        if (!m_Stamped || m_Stamp != stamp || m_StampedSource != &source) {
-            if (!Names(source)) Forget(source);
-            m_Stamped = true;
-            m_Stamp = stamp;
-            m_StampedSource = &source;
-        }
+        if (!m_Stamped || m_Stamp != stamp || m_StampedSource != &source) [[unlikely]]
+            Restamp(source, stamp);
         return Answer<T>(source);
     }
 
@@ -60,12 +57,32 @@ private:
         static_cast<std::vector<Ref<T>>*>(members)->clear();
     }
 
+    /// A question asked again is answered in a few lines, which its callers take in: making an answer, and looking at
+    /// the list again, are kept out of line, so that a hit or a shot that asks runs none of their code.
     template <class T>
     List<T> Answer(const std::vector<Ref<U>>& source) {
+        for (const Kept& answer : m_Answers) {
+            if (answer.Type != &typeid(T)) continue;
+            if (answer.Current) [[likely]]
+                return std::static_pointer_cast<const std::vector<Ref<T>>>(answer.Members);
+            break;
+        }
+        return Make<T>(source);
+    }
+
+    [[gnu::noinline]] void Restamp(const std::vector<Ref<U>>& source, uint32_t stamp) {
+        if (!Names(source)) Forget(source);
+        m_Stamped = true;
+        m_Stamp = stamp;
+        m_StampedSource = &source;
+    }
+
+    /// The answer for `T` made afresh, in the place of a stale one if there is one.
+    template <class T>
+    [[gnu::noinline]] List<T> Make(const std::vector<Ref<U>>& source) {
         Kept* stale = nullptr;
         for (Kept& answer : m_Answers) {
             if (answer.Type != &typeid(T)) continue;
-            if (answer.Current) return std::static_pointer_cast<const std::vector<Ref<T>>>(answer.Members);
             stale = &answer;
             break;
         }
@@ -108,7 +125,7 @@ private:
     }
     /// The answers go stale; those that nobody holds let go of their members at once, so that a part taken out of
     /// the list is not kept by them.
-    void Forget(const std::vector<Ref<U>>& source) {
+    [[gnu::noinline]] void Forget(const std::vector<Ref<U>>& source) {
         // With room for a few more, as a unit gains a part or two in a fight.
         if (m_Seen.capacity() < source.size()) m_Seen.reserve(source.size() + SPARE);
         m_Seen.assign(source.begin(), source.end());

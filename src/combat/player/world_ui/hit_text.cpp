@@ -4,13 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/hit_text_info.h"
 #include "core/game_util.h"
 #include "core/pools/pool_instance.h"
-#include "engine/base/format.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
 #include "engine/gfx/camera.h"
@@ -106,7 +106,8 @@ Vector3 HitText::GetOffset() const {
 void HitTextDamage::Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo& hitTextInfo) {
     HitText::Setup(hit, unit, hitTextInfo);
     const float change = hitTextInfo.m_UseUncappedDamageDelta ? hit.UncappedDeltaHealth() : hit.ResultDeltaHealth();
-    if (m_DamageText) m_DamageText->SetText(engine::ToString(DisplayedAmount(change)));
+    // A whole positive number: the plain conversion writes what the general formatter would, without parsing a form.
+    if (m_DamageText) m_DamageText->SetText(std::to_string(DisplayedAmount(change)));
 }
 
 int HitTextDamage::DisplayedAmount(float deltaHealth) {
