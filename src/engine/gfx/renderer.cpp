@@ -48,6 +48,11 @@ struct Walked {
     /// It left while the walk was under way: its flags are no longer written here, and the walk reads them from the
     /// renderer, if it has been enabled again.
     uint32_t Left : 1 = 0;
+    /// What the walk fetches ahead for it besides the first field, copied from its kind so that the walk looks at the
+    /// kind only for the few that read more: its bounds read its transform, and a second line of it or the line of an
+    /// object that it points to.
+    uint32_t ReadsPlace : 1 = 0;
+    uint32_t ReadsMore : 1 = 0;
 };
 static_assert(sizeof(Walked) == 24);
 
@@ -132,17 +137,22 @@ void Renderer::JoinWalk() {
                               .Through = within(offset(bounds.Through)),
                               .ThroughAt = within(static_cast<ptrdiff_t>(bounds.ThroughAt)),
                               .HearsVisibility = bounds.HearsVisibility};
+    const uint8_t kindAt = walk.KindOf(kind);
+    // As the walk reads them for the kind's first renderer, for which it was added.
+    const WalkList::Kind& known = walk.Kinds[kindAt];
     const int32_t ticket = walk.NewTicket();
     walk.PlaceOf[static_cast<size_t>(ticket)] = static_cast<int32_t>(walk.Entries.size());
     walk.Entries.push_back({.Item = this,
                             .Place = m_Place,
                             .First = static_cast<uint16_t>(first >= 0 && first <= UINT16_MAX ? first : 0),
-                            .Kind = walk.KindOf(kind),
+                            .Kind = kindAt,
                             .Layer = LayerBit(GetSceneObject()->Layer()),
                             .Ticket = static_cast<uint32_t>(ticket),
                             .Visible = m_Visible,
                             .ShowsNothing = m_ShowsNothing,
-                            .LooseBounds = m_LooseBounds});
+                            .LooseBounds = m_LooseBounds,
+                            .ReadsPlace = known.ReadsPlace,
+                            .ReadsMore = known.Also != 0 || known.Through != 0});
     m_WalkTicket = ticket;
 }
 
@@ -243,13 +253,16 @@ bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, BoxLane
 }
 
 bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, KeptMeshBox& kept, BoxLanes& box) {
-    if (!mesh || mesh->VertexCount() == 0) return false;
+    if (!mesh) return false;
     // The chain's stamp rises with any change of its poses or links, and a mesh's edition with any change of its
     // geometry (no two meshes share one), so the same pair means the same box. The stamp is a walk over the chain's
-    // first lines, which the product reads as well when it has moved.
+    // first lines, which the product reads as well when it has moved. A box is kept only for a mesh with vertices,
+    // and the same edition has the same vertices: while the pair stands, the list of vertices, a line of the mesh
+    // apart from its edition and bounds, is not read.
     const uint64_t stamp = place.PoseStamp();
     const uint64_t edition = mesh->Edition();
     if (stamp != kept.Stamp || edition != kept.Edition) {
+        if (mesh->VertexCount() == 0) return false;
         kept.World = PlaceBox(place.MatrixFromParents(), mesh->GetBounds());
         kept.Stamp = stamp;
         kept.Edition = edition;
@@ -346,21 +359,26 @@ void Renderer::UpdateVisibility() {
             const Walked& ahead = walk.Entries[i + Ahead];
             if (ahead.Item) {
                 const auto* item = reinterpret_cast<const std::byte*>(ahead.Item);
-                const WalkList::Kind& kind = walk.Kinds[ahead.Kind];
                 Prefetch(item + ahead.First);
-                if (kind.Also) Prefetch(item + kind.Also);
-                if (kind.ReadsPlace) Prefetch(ahead.Place->ChainFields());
+                if (ahead.ReadsPlace) Prefetch(ahead.Place->ChainFields());
+                if (ahead.ReadsMore) [[unlikely]] {
+                    const WalkList::Kind& kind = walk.Kinds[ahead.Kind];
+                    if (kind.Also) Prefetch(item + kind.Also);
+                }
             }
         }
         if (i + Near < count) {
             const Walked& near = walk.Entries[i + Near];
             if (near.Item) {
-                const WalkList::Kind& kind = walk.Kinds[near.Kind];
-                if (kind.ReadsPlace) Prefetch(near.Place->AboveChainFields());
-                if (kind.Through) {
-                    const std::byte* target;
-                    std::memcpy(&target, reinterpret_cast<const std::byte*>(near.Item) + kind.Through, sizeof(target));
-                    if (target) Prefetch(target + kind.ThroughAt);
+                if (near.ReadsPlace) Prefetch(near.Place->AboveChainFields());
+                if (near.ReadsMore) [[unlikely]] {
+                    const WalkList::Kind& kind = walk.Kinds[near.Kind];
+                    if (kind.Through) {
+                        const std::byte* target;
+                        std::memcpy(&target, reinterpret_cast<const std::byte*>(near.Item) + kind.Through,
+                                    sizeof(target));
+                        if (target) Prefetch(target + kind.ThroughAt);
+                    }
                 }
             }
         }

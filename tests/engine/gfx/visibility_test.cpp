@@ -348,6 +348,11 @@ TEST_F(VisibilityTest, AMeshsKeptBoundsFollowItsParentsAndItsMesh) {
     for (MeshVertex& vertex : wider) vertex.Position *= 4.0f;
     mesh->SetGeometry(std::move(wider), Mesh::Cube()->SubMeshes());
     check("geometry");
+    // Emptied of its geometry, it shows nothing, though a box is kept for the chain's stamp.
+    mesh->SetGeometry({}, {});
+    Bounds none;
+    EXPECT_FALSE(rigid->TryGetBounds(none));
+    EXPECT_FALSE(skinned->TryGetBounds(none));
     rigid->SetMesh(Mesh::Cube());
     skinned->SetMesh(Mesh::Cube());
     check("other mesh");
