@@ -22,14 +22,22 @@ const Ref<ChapterDirector>& Chapter() {
     return s_Chapter;
 }
 
-/// The chapter director's builder; without a run, the builder that built last.
-Ref<RoomBuilder> Builder() {
-    if (const Ref<ChapterDirector> chapter = Chapter()) return chapter->Builder();
+/// The chapter director's builder; without a run, the builder that built last. Null when there is none, or it is
+/// destroyed. A plain pointer, read through the references where they lie, for a read that is over at once.
+RoomBuilder* PresentBuilder() {
+    if (const Ref<ChapterDirector>& chapter = Chapter()) {
+        const Ref<RoomBuilder>& builder = chapter->Builder();
+        return builder ? builder.Get() : nullptr;
+    }
     // Without a run every shot asks this: the flag spares each of them the search of what was logged.
     static bool s_Told = false;
-    if (!std::exchange(s_Told, true))
+    if (!std::exchange(s_Told, true)) [[unlikely]]
         Core::DebugUtil::LogOnce("[CurrentRoom] There is no chapter director: the room is read from its builder");
-    return s_Builder.Lock();
+    return s_Builder ? s_Builder.Get() : nullptr;
+}
+
+Ref<RoomBuilder> Builder() {
+    return PresentBuilder();
 }
 
 /// One of the builder's values, or none before the first room.
@@ -57,6 +65,13 @@ Ref<SORoomItemSkin> Skin() {
 
 Ref<RoomBounds> Bounds() {
     return FromBuilder<RoomBounds>([](const RoomBuilder& builder) -> Ref<RoomBounds> { return builder.Bounds(); });
+}
+
+const RoomBounds* PresentBounds() {
+    const RoomBuilder* builder = PresentBuilder();
+    if (!builder) return nullptr;
+    const Ref<RoomBounds>& bounds = builder->Bounds();
+    return bounds ? bounds.Get() : nullptr;
 }
 
 Ref<RoomLayoutData> Layout() {

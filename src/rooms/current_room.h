@@ -30,6 +30,9 @@ void SetChapter(const Ref<ChapterDirector>& chapter);
 Ref<SORoomItemSkin> Skin();
 /// Empty before the first room.
 Ref<RoomBounds> Bounds();
+/// The same without a reference of its own, for a read that is over before the room can change: a shot asks it at
+/// each flight's start.
+const RoomBounds* PresentBounds();
 /// The layout that the room was built from; empty before the first room.
 Ref<RoomLayoutData> Layout();
 Ref<SORoomEndcap> EntranceEndcap();

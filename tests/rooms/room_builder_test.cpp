@@ -12,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/building/room_boundry_wall.h"
+#include "rooms/current_room.h"
 #include "rooms/encounters/room_layout_data.h"
 #include "rooms/exits/room_exit.h"
 #include "rooms/exits/room_exit_collider_controller.h"
@@ -93,6 +94,15 @@ TEST_F(RoomBuilderTest, PlacesTheEndsOfARoomFromItsExactAndItsRoundedLength) {
     EXPECT_EQ(top->DoorCollider()->Layer(), GameUtil::LAYER_INDEX_ROOMBOUNDS);
     EXPECT_EQ(top->DoorCollider()->GetTransform()->Position(), Vector3(0, 0, 13));
     EXPECT_FLOAT_EQ(builder.Bounds()->ProjectileBounds().YMax(), 12.7f);
+}
+
+TEST_F(RoomBuilderTest, WithoutARunTheRoomBuiltLastGivesItsBoundsToWhatAsks) {
+    // A shot reads them through a plain pointer at each flight, and must find the same as every other reader.
+    ASSERT_TRUE(m_Room.Build(TestRoom::Layout("RoomLayout_11x21_4")));
+    const RoomBounds* bounds = m_Room.Builder().Bounds().Get();
+    ASSERT_NE(bounds, nullptr);
+    EXPECT_EQ(Rooms::CurrentRoom::PresentBounds(), bounds);
+    EXPECT_EQ(Rooms::CurrentRoom::Bounds().Get(), bounds);
 }
 
 TEST_F(RoomBuilderTest, LaysWallArtInFiveAndOneUnitPiecesAndReusesThem) {

@@ -175,7 +175,7 @@ void Projectile2::OnPlay(const Ref<Object>&) {
     SetDestroyed(flight, false);
     flight.LifeTime = 0;
     // The run's room, or without a run the room that was built last.
-    if (const Ref<RoomBounds> bounds = Rooms::CurrentRoom::Bounds()) flight.Bounds = bounds->ProjectileBounds();
+    if (const RoomBounds* bounds = Rooms::CurrentRoom::PresentBounds()) flight.Bounds = bounds->ProjectileBounds();
     if (const Ref<BlobShadowBehaviour>& blob = BlobShadow(); blob && blob->Shadow())
         blob->Shadow()->GetSceneObject()->SetActive(true);
 }
