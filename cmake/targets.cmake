@@ -19,7 +19,7 @@ endfunction()
 
 # A program. Programs differ only in src/build_config.cpp, so another flavour is a re-link.
 function(quor_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "EDITOR;LINK_TIME" "FLAVOUR;HEADERS;LAUNCH_ORDER" "SOURCES;OBJECTS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "EDITOR;LINK_TIME" "FLAVOUR;HEADERS" "SOURCES;OBJECTS;ORDER")
     list(GET arg_SOURCES 0 first)
     get_filename_component(first "${first}" ABSOLUTE)
     if(NOT EXISTS "${first}")
@@ -40,13 +40,19 @@ function(quor_program name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${name}-config ${arg_OBJECTS} libraries)
     target_precompile_headers(${name} REUSE_FROM ${arg_HEADERS})
-    # A list of functions to put first, as scripts/launch-order writes it. Names that the code no longer has are passed
+    # Lists of functions to put first, as scripts/frame-order and scripts/launch-order write them, joined in the order
+    # given: a name that two lists hold takes its place in the first. Names that the code no longer has are passed
     # over, so a list that lags behind the code only orders less of it.
-    if((arg_LAUNCH_ORDER OR arg_LINK_TIME) AND QUOR_ORDERING_LINKER)
+    if((arg_ORDER OR arg_LINK_TIME) AND QUOR_ORDERING_LINKER)
         target_link_options(${name} PRIVATE "--ld-path=${QUOR_ORDERING_LINKER}")
     endif()
-    if(arg_LAUNCH_ORDER AND QUOR_ORDERING_LINKER)
-        set(order "${PROJECT_SOURCE_DIR}/${arg_LAUNCH_ORDER}")
+    if(arg_ORDER AND QUOR_ORDERING_LINKER)
+        list(TRANSFORM arg_ORDER PREPEND "${PROJECT_SOURCE_DIR}/")
+        set(order "${CMAKE_CURRENT_BINARY_DIR}/${name}-order.txt")
+        add_custom_command(OUTPUT "${order}" COMMAND "${CMAKE_COMMAND}" -E cat ${arg_ORDER} > "${order}"
+            DEPENDS ${arg_ORDER} VERBATIM)
+        add_custom_target(${name}-order DEPENDS "${order}")
+        add_dependencies(${name} ${name}-order)
         target_link_options(${name} PRIVATE "LINKER:--symbol-ordering-file=${order}" LINKER:--no-warn-symbol-ordering)
         set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${order}")
     endif()

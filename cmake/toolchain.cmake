@@ -46,14 +46,15 @@ endif()
 if(QUOR_RELEASE AND NOT QUOR_SANITIZERS)
     add_compile_options(-flto=thin -ffat-lto-objects)
 endif()
-# The client's code is laid out with the functions that a launch to the hub runs side by side at its front (see
-# quor_program's LAUNCH_ORDER): the kernel maps a program's code in blocks of several pages around each page that is
-# touched, so a launch that ran its 3.7 MB of functions scattered through the 14 MB of code held nearly all of it. Only
-# LLD orders functions by a list, so those programs are linked by it.
+# The client's code is laid out with the functions that a battle frame runs side by side at its front, and those that
+# a launch to the hub runs after them (see quor_program's ORDER): the kernel maps a program's code in blocks of several
+# pages around each page that is touched, so a launch that ran its 3.7 MB of functions scattered through the 14 MB of
+# code held nearly all of it, and a frame's 580 KB ran over 367 pages. Only LLD orders functions by a list, so those
+# programs are linked by it.
 if(NOT QUOR_SANITIZERS)
     find_program(QUOR_ORDERING_LINKER NAMES ld.lld-19 PATHS /usr/lib/llvm-19/bin)
     if(NOT QUOR_ORDERING_LINKER)
-        message(WARNING "ld.lld-19 is missing (package lld-19): the client is linked without its launch order")
+        message(WARNING "ld.lld-19 is missing (package lld-19): the client is linked without its order of code")
     endif()
 endif()
 # A link of the whole game takes about half a gigabyte and every core, so a build runs two at a time.
