@@ -92,7 +92,8 @@ bool ActSequencer::TryProcess(ActParams& params, std::string_view errorPrefix) {
 
 bool ActSequencer::Sequence(Forced forced) {
     if (m_Node->IsPointer()) return SwitchChild(m_Params, false, 0, m_Node->GetPointer(), forced);
-    if (m_Node->GetChildren().empty()) return true;
+    // A node has one choice for each child.
+    if (m_Node->GetChoices().empty()) return true;
 
     // Each weighted child owns a window of the draw, laid end to end in child order. A free choice tests a child's
     // conditions from its node's list of choices, and looks at the child itself only once they pass.
