@@ -11,6 +11,23 @@
 
 using Core::DebugUtil::Error;
 
+namespace {
+// A params' misuse is said out of line, so that the play and the stop of a node stay short.
+
+[[gnu::noinline, gnu::cold]] void ReportStillSequenced(const ActParams& params) {
+    Error(params.ToString(), ".Reset() Cannot reset params that are still sequenced ", params.DebugStateToString());
+}
+
+[[gnu::noinline, gnu::cold]] void ReportState(const ActParams& params, std::string_view call, int nodeID,
+                                              std::string_view what, ActParams::State state) {
+    Error(params.ToString(), call, Concat(nodeID), what, EnumName(state));
+}
+
+[[gnu::noinline, gnu::cold]] void ReportMissing(const ActParams& params, int nodeID) {
+    Error(params.ToString(), ".Stop() Node ", Concat(nodeID), " not found");
+}
+} // namespace
+
 ActParams::ActParams() : m_MoreStates(&RecordMemory()) {}
 
 void* ActParams::operator new(size_t size) {
@@ -28,9 +45,8 @@ ActParams::State ActParams::GetState() const {
 }
 
 void ActParams::Reset() {
-    if (GetState() == State::Sequenced) {
-        return Error(ToString(), ".Reset() Cannot reset params that are still sequenced ", DebugStateToString());
-    }
+    if (GetState() == State::Sequenced) [[unlikely]]
+        return ReportStillSequenced(*this);
     m_Processed = false;
     m_InlineCount = 0;
     if (std::exchange(m_HasMoreStates, false)) m_MoreStates.clear();
@@ -55,19 +71,19 @@ void ActParams::Play(int nodeID) {
     } else if (*state == State::Interrupted || *state == State::Finished) {
         *state = State::Sequenced;
     } else {
-        Error(ToString(), ".Play() Node ", Concat(nodeID), " already has state ", EnumName(*state));
+        ReportState(*this, ".Play() Node ", nodeID, " already has state ", *state);
     }
 }
 
 void ActParams::Stop(int nodeID, bool interrupted) {
     if (nodeID == Act::Node::ROOT_ID) return;
     State* state = FindState(nodeID);
-    if (!state) {
-        Error(ToString(), ".Stop() Node ", Concat(nodeID), " not found");
-    } else if (*state == State::Sequenced) {
+    if (!state) [[unlikely]] {
+        ReportMissing(*this, nodeID);
+    } else if (*state == State::Sequenced) [[likely]] {
         *state = interrupted ? State::Interrupted : State::Finished;
     } else {
-        Error(ToString(), ".Stop() Node ", Concat(nodeID), " is already ", EnumName(*state));
+        ReportState(*this, ".Stop() Node ", nodeID, " is already ", *state);
     }
 }
 

@@ -107,13 +107,18 @@ void ActSequenceController::Stop() {
 }
 
 void ActSequenceController::SendParams(const Ref<ActParams>& params) {
-    if (!params) return Error(GetDebugName(), " ActSequenceController.SendParams() sent null params!");
-    if (CountOf(m_NewParamsList) == m_ParamsCapacity) {
+    if (!params) [[unlikely]]
+        return ReportNullParams();
+    if (CountOf(m_NewParamsList) == m_ParamsCapacity) [[unlikely]] {
         WarnOfFullQueue();
         m_ParamsCapacity *= 2;
     }
     m_NewParamsList.push_back(params);
     m_HasQueued = true;
+}
+
+void ActSequenceController::ReportNullParams() const {
+    Error(GetDebugName(), " ActSequenceController.SendParams() sent null params!");
 }
 
 void ActSequenceController::WarnOfFullQueue() const {
@@ -211,7 +216,12 @@ void ActSequenceController::PlayScriptedNodeID() {
     const Ref<ActParams> given = std::exchange(m_NodeIDParams, nullptr);
     const Ref<ActSequencer> chain = ActSequencer::TryCreateAndSequenceWithNodeID(
         GetMainRuntimTree(), given ? given : m_Owner->CreateParams(), m_SequenceOwner, nodeID, m_Speed);
-    if (chain) return Replace(chain, true);
+    if (chain) [[likely]]
+        return Replace(chain, true);
+    ReportNoNode(nodeID);
+}
+
+void ActSequenceController::ReportNoNode(int nodeID) const {
     Warning(GetDebugName(), " ActSequenceController.PlayScriptedNodeID() Node ID ", Concat(nodeID), " FAILED ",
             SequencerToString());
 }
@@ -256,7 +266,11 @@ void ActSequenceController::OfferToOtherTrees(const Ref<ActParams>& params) {
 
 void ActSequenceController::ReSequence() {
     StopChain();
-    if (TryPlayAnyTree(m_Owner->CreateParams(), {})) return;
+    if (!TryPlayAnyTree(m_Owner->CreateParams(), {})) [[unlikely]]
+        ReportNoSequence();
+}
+
+void ActSequenceController::ReportNoSequence() const {
     Error(GetDebugName(), " ActSequenceController.ReSequence() Failed to re-sequence anything! ",
           Concat(static_cast<float>(Time::Elapsed())));
 }

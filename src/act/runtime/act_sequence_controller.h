@@ -88,7 +88,11 @@ private:
     bool DeliverParams();
     void OfferToOtherTrees(const Ref<ActParams>& params);
     void ReSequence();
-    void WarnOfFullQueue() const;
+    // What goes wrong is said out of line, away from the code of an update and a delivery.
+    [[gnu::noinline, gnu::cold]] void WarnOfFullQueue() const;
+    [[gnu::noinline, gnu::cold]] void ReportNullParams() const;
+    [[gnu::noinline, gnu::cold]] void ReportNoSequence() const;
+    [[gnu::noinline, gnu::cold]] void ReportNoNode(int nodeID) const;
     bool TryPlayAnyTree(const Ref<ActParams>& params, std::string_view nodeName);
     void Replace(const Ref<ActSequencer>& chain, bool takeEmptyStep);
     void StopChain();

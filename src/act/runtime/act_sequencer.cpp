@@ -12,6 +12,28 @@
 
 using Core::DebugUtil::Error;
 
+namespace {
+// What goes wrong only when a chain is misused is said out of line, so that the code that a frame runs stays short.
+
+[[gnu::noinline, gnu::cold]] void RefuseNullArgument() {
+    throw engine::ArgumentNullException("ActSequencer.Initialize()");
+}
+
+[[gnu::noinline, gnu::cold]] void ReportProcessed(const ActParams& params, std::string_view errorPrefix) {
+    Error(errorPrefix, params.ToString(),
+          " have already been processed, they need to be reset before they can be used again");
+}
+
+[[gnu::noinline, gnu::cold]] void ReportNotPlaying(std::string_view call, const Ref<ActNodeRT>& node,
+                                                   std::string_view rest) {
+    Error(call, node ? node->GetName() : "", rest);
+}
+
+[[gnu::noinline, gnu::cold]] void ReportCycle(const ActTreeRT& tree, const ActNodeRT& candidate) {
+    Error(tree.GetName(), " ActSequencer.SwitchChild() ", candidate.ToString(), " leads back to itself");
+}
+} // namespace
+
 Ref<ActSequencer> ActSequencer::TryCreateAndSequence(const Ref<ActTreeRT>& tree, const Ref<ActParams>& params,
                                                      const Ref<IActSequenceOwner>& owner, float timeScale) {
     return TryCreateRoot(tree, params, owner, Free, timeScale);
@@ -33,7 +55,8 @@ Ref<ActSequencer> ActSequencer::TryCreateAndSequenceWithNodeID(const Ref<ActTree
 Ref<ActSequencer> ActSequencer::Create(const Ref<ActSequencer>& parent, const Ref<ActTreeRT>& tree,
                                        const Ref<ActNodeRT>& node, const Ref<ActParams>& params,
                                        const Ref<IActSequenceOwner>& owner, float timeScale) {
-    if (!tree || !node || !params || owner.IsEmpty()) throw engine::ArgumentNullException("ActSequencer.Initialize()");
+    if (!tree || !node || !params || owner.IsEmpty()) [[unlikely]]
+        RefuseNullArgument();
     const Ref<ActSequencer> sequencer = Request();
     sequencer->m_ParentSequencer = parent;
     sequencer->m_Tree = tree;
@@ -59,9 +82,8 @@ Ref<ActSequencer> ActSequencer::TryCreateRoot(const Ref<ActTreeRT>& tree, const 
 }
 
 bool ActSequencer::TryProcess(ActParams& params, std::string_view errorPrefix) {
-    if (params.GetState() != ActParams::State::None) {
-        Error(errorPrefix, params.ToString(),
-              " have already been processed, they need to be reset before they can be used again");
+    if (params.GetState() != ActParams::State::None) [[unlikely]] {
+        ReportProcessed(params, errorPrefix);
         return false;
     }
     params.Process();
@@ -70,7 +92,8 @@ bool ActSequencer::TryProcess(ActParams& params, std::string_view errorPrefix) {
 
 bool ActSequencer::Sequence(Forced forced) {
     if (m_Node->IsPointer()) return SwitchChild(m_Params, false, 0, m_Node->GetPointer(), forced);
-    if (m_Node->GetChildren().empty()) return true;
+    // A node has one choice for each child.
+    if (m_Node->GetChoices().empty()) return true;
 
     // Each weighted child owns a window of the draw, laid end to end in child order. A free choice tests a child's
     // conditions from its node's list of choices, and looks at the child itself only once they pass.
@@ -109,8 +132,8 @@ bool ActSequencer::SwitchChild(const Ref<ActParams>& params, bool polling, float
 }
 
 bool ActSequencer::EnterChild(const Ref<ActParams>& params, const Ref<ActNodeRT>& candidate, int forcedID) {
-    if (IsBeingSequenced(candidate)) {
-        Error(m_Tree->GetName(), " ActSequencer.SwitchChild() ", candidate->ToString(), " leads back to itself");
+    if (IsBeingSequenced(candidate)) [[unlikely]] {
+        ReportCycle(*m_Tree, *candidate);
         return false;
     }
 
@@ -133,7 +156,8 @@ bool ActSequencer::IsBeingSequenced(const Ref<ActNodeRT>& node) const {
 // on themselves, and end as soon as the sequencer has stopped.
 
 void ActSequencer::Play() {
-    if (IsPlaying()) return Error(".Play() ", m_Node->GetName(), " is already being played, call StopPlaying() first.");
+    if (IsPlaying()) [[unlikely]]
+        return ReportNotPlaying(".Play() ", m_Node, " is already being played, call StopPlaying() first.");
     const Ref<ActNodeRT> node = m_Node;
     const Ref<ActParams> params = m_Params;
     m_Timer = 0;
@@ -155,9 +179,9 @@ inline bool ActSequencer::UpdateChild(float deltaTime) {
 }
 
 bool ActSequencer::Update(float deltaTime) {
-    if (!IsPlaying()) {
-        Error(".UpdateRecursive() Trying to call Update() on ", m_Node ? m_Node->GetName() : "",
-              " which isn't playing anything, call Play() first");
+    if (!IsPlaying()) [[unlikely]] {
+        ReportNotPlaying(".UpdateRecursive() Trying to call Update() on ", m_Node,
+                         " which isn't playing anything, call Play() first");
         return false;
     }
     // A walk down the chain would wait on each sequencer and then on its slots, one after the other: the child's
@@ -294,9 +318,8 @@ bool ActSequencer::NewParams(const Ref<ActParams>& params) {
 }
 
 bool ActSequencer::NewParamsRecursive(const Ref<ActParams>& params) {
-    if (!IsPlaying()) {
-        Error(".NewParamsRecursive() Can't update params for ", m_Node ? m_Node->GetName() : "",
-              " since it's not playing");
+    if (!IsPlaying()) [[unlikely]] {
+        ReportNotPlaying(".NewParamsRecursive() Can't update params for ", m_Node, " since it's not playing");
         return false;
     }
     if (!m_ChildSequencer) return false;

@@ -54,11 +54,11 @@ using ActTrackSlots = std::vector<ActTrackSlot, engine::LineAllocator<ActTrackSl
 /// One node of an `ActTreeRT`, with that owner's copies of its conditions and tracks.
 class ActNodeRT : public virtual Object {
 public:
-    explicit ActNodeRT(Act::Node node) : m_Node(std::move(node)) {}
+    explicit ActNodeRT(Act::Node node) : m_ID(node.GetID()), m_Node(std::move(node)) {}
 
     const Act::Node& GetNode() const { return m_Node; }
     std::string_view GetName() const { return m_Node.GetName(); }
-    int GetID() const { return m_Node.GetID(); }
+    int GetID() const { return m_ID; }
     /// That of its first `RandomCondition`; -1 without one.
     float GetRandomWeight() const { return m_RandomWeight; }
     /// Whether it was built with a master track, and so may play without a child.
@@ -111,21 +111,25 @@ private:
     /// One for each track, once all are added.
     void AddSlots();
 
-    // What sequencers read every frame comes first.
+    // What sequencers read comes first: what a sequencer that enters, plays or stops the node reads of it (its
+    // slots, opportunities and flags, its id, its conditions, its choices and its pointer) lies in the node's first
+    // two lines, and what only building the tree and looking it up read lies after.
     ActTrackSlots m_TrackSlots;
-    std::vector<Ref<ActTrack>> m_Tracks;
     std::vector<ActSequenceRT> m_Opportunities;
     bool m_HasTimedOpportunities = false;
     bool m_HasEndOpportunities = false;
     bool m_HasPolledOpportunities = false;
+    bool m_Master = false;
+    /// `m_Node`'s, kept here.
+    int m_ID;
     Ref<ActConditionGroup> m_Conditions;
     std::vector<Choice> m_Choices;
+    Weak<ActNodeRT> m_Pointer;
+    std::vector<Ref<ActTrack>> m_Tracks;
     std::vector<Weak<ActNodeRT>> m_Children;
     Weak<ActNodeRT> m_Parent;
-    Weak<ActNodeRT> m_Pointer;
     Act::Node m_Node;
     float m_RandomWeight = -1;
-    bool m_Master = false;
     /// Set while `FindNode` is below this node; faulty links may form a cycle.
     bool m_Searching = false;
 };
