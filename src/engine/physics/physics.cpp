@@ -173,7 +173,7 @@ struct NearestRayHit : RayCollector<NearestRayHit> {
             Normal = normal;
         }
         // Equal distances must still reach this, so the search is cut just beyond the best one.
-        m_closestHitFraction = std::nextafter(Fraction, 2.0f);
+        m_closestHitFraction = JustBeyond(Fraction);
     }
 
     float Fraction = 2.0f;
