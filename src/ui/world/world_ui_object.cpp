@@ -329,6 +329,7 @@ void WorldUIManager::List(const Ref<WorldUIObject>& element) {
     element->m_ListIndex = CountOf(m_UIList);
     m_UIList.push_back(element);
     m_ListSeen.emplace_back();
+    m_Sightings.emplace_back();
     Watch(*element);
 }
 
@@ -348,12 +349,14 @@ void WorldUIManager::Renumber() {
         watched[kept] = watched[i];
         m_UIList[kept] = m_UIList[i];
         m_ListSeen[kept] = m_ListSeen[i];
+        m_Sightings[kept] = m_Sightings[i];
         // An object that another manager listed since keeps its place there.
         if (m_UIList[kept]->m_ListedBy.Get() == this) m_UIList[kept]->m_ListIndex = static_cast<int>(kept);
         ++kept;
     }
     m_UIList.resize(kept);
     m_ListSeen.resize(kept);
+    m_Sightings.resize(kept);
     std::ranges::fill(m_Watched, 0);
     for (size_t i = 0; i < kept; ++i) {
         if (watched[i]) m_Watched[i / 64] |= uint64_t{1} << (i % 64);
@@ -391,11 +394,23 @@ void WorldUIManager::FetchAhead(int word, uint64_t bits) {
     }
 }
 
+bool WorldUIManager::OnScreen(size_t index, Vector3 point) {
+    Sighting& sighting = m_Sightings[index];
+    // A point that is not a number equals nothing, so it is tested each time.
+    if (sighting.View != m_ViewEdition || sighting.At != point)
+        sighting = {point, m_ViewEdition, m_View->Contains(point, WorldUIObject::ScreenMargin)};
+    return sighting.OnScreen;
+}
+
 void WorldUIManager::LateUpdate() {
     if (m_UIList.empty()) return;
     const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
     const Quaternion facing = camera ? engine::LookRotation(camera->GetTransform()->Forward()) : Quaternion();
     const ScreenView* const view = camera ? &ScreenView::Of(*camera) : nullptr;
+    if (view && (!m_View || !(*m_View == *view))) {
+        m_View = *view;
+        ++m_ViewEdition;
+    }
     // Only the objects attached since they were last found out of use are looked at, from the last to the first. The
     // objects that are gone are dropped after the pass, so that the list is walked once.
     for (auto word = static_cast<int>(m_Watched.size()) - 1; word >= 0; --word) {
@@ -425,7 +440,7 @@ void WorldUIManager::LateUpdate() {
             const Vector3 position = follows ? element->GetOffset() : Vector3(0);
             const bool ends = element->See().Instance && element->EndsOffScreen();
             const bool culls = !ends && element->CullsOffScreen();
-            if (follows && view && (ends || culls) && !view->Contains(position, WorldUIObject::ScreenMargin)) {
+            if (follows && view && (ends || culls) && !OnScreen(index, position)) {
                 // Off screen, a text would most likely end before anyone saw it again.
                 if (ends)
                     element->m_FXInstance->Stop(true);
