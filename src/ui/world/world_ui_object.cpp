@@ -159,11 +159,11 @@ void WorldUIObject::SetCulled(bool culled) {
     OnCulledChanged(culled);
 }
 
-void WorldUIObject::Follow(Vector3 position, Quaternion facing, const engine::Camera* camera) {
-    if (IsSettled(position, facing, camera)) return;
+void WorldUIObject::Follow(Vector3 position, Quaternion facing, const Vector3* cameraAt) {
+    if (IsSettled(position, facing, cameraAt)) return;
     UpdateBillboards(facing);
-    if (camera) UpdateScale(camera->GetTransform()->Position());
-    if (!m_FollowsParent) return Settle(position, facing, camera, false);
+    if (cameraAt) UpdateScale(*cameraAt);
+    if (!m_FollowsParent) return Settle(position, facing, cameraAt, false);
     // Where it stands already, when neither its point, the pose above it nor its own place changed since it was put
     // there, it is not worked out again through the transforms above it.
     Transform& transform = *GetTransform();
@@ -171,33 +171,33 @@ void WorldUIObject::Follow(Vector3 position, Quaternion facing, const engine::Ca
     const uint64_t parentStamp = parent ? parent->PoseStamp() : 0;
     if (m_HasPlaced && position == m_PlacedAt && parentStamp == m_PlacedStamp &&
         transform.LocalPosition() == m_PlacedLocal)
-        return Settle(position, facing, camera, false);
+        return Settle(position, facing, cameraAt, false);
     transform.SetPosition(position);
     m_PlacedAt = position;
     m_PlacedStamp = parentStamp;
     m_PlacedLocal = transform.LocalPosition();
     m_HasPlaced = true;
-    Settle(position, facing, camera, true);
+    Settle(position, facing, cameraAt, true);
 }
 
-bool WorldUIObject::IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const {
+bool WorldUIObject::IsSettled(Vector3 position, Quaternion facing, const Vector3* cameraAt) const {
     // Its own pose stamp rises with every change of its local pose and of the poses above it, so while it stands the
     // billboards' facing and the scaler's distance are as they were left. After a move it follows once more, as the
     // scale was worked out from where it stood before.
     if (!m_Settled || position != m_SettledAt || facing != m_SettledFacing ||
-        (camera != nullptr) != m_SettledWithCamera)
+        (cameraAt != nullptr) != m_SettledWithCamera)
         return false;
-    if (camera && m_HasScaler && camera->GetTransform()->Position() != m_SettledCamera) return false;
+    if (cameraAt && m_HasScaler && *cameraAt != m_SettledCamera) return false;
     return OwnTransform().PoseStamp() == m_SettledStamp;
 }
 
-void WorldUIObject::Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved) {
+void WorldUIObject::Settle(Vector3 position, Quaternion facing, const Vector3* cameraAt, bool moved) {
     m_Settled = m_TurnsItself && !moved;
     if (!m_Settled) return;
     m_SettledAt = position;
     m_SettledFacing = facing;
-    m_SettledWithCamera = camera != nullptr;
-    if (camera && m_HasScaler) m_SettledCamera = camera->GetTransform()->Position();
+    m_SettledWithCamera = cameraAt != nullptr;
+    if (cameraAt && m_HasScaler) m_SettledCamera = *cameraAt;
     m_SettledStamp = OwnTransform().PoseStamp();
 }
 
@@ -223,7 +223,8 @@ void WorldUIObject::PlaceNow() {
     const Vector3 position = m_FollowsParent ? GetOffset() : Vector3(0);
     const bool culls = camera && m_FollowsParent && CullsOffScreen() && !OnScreen(*camera, position);
     SetCulled(culls);
-    if (!culls) Follow(position, facing, camera.Get());
+    const Vector3 cameraAt = camera ? camera->GetTransform()->Position() : Vector3(0);
+    if (!culls) Follow(position, facing, camera ? &cameraAt : nullptr);
 }
 
 void WorldUIObject::UpdateBillboards(Quaternion facing) {
@@ -407,6 +408,9 @@ void WorldUIManager::LateUpdate() {
     const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
     const Quaternion facing = camera ? engine::LookRotation(camera->GetTransform()->Forward()) : Quaternion();
     const ScreenView* const view = camera ? &ScreenView::Of(*camera) : nullptr;
+    // Nothing that the pass moves is above the camera, so its place is read once.
+    const Vector3 cameraAt = camera ? camera->GetTransform()->Position() : Vector3(0);
+    const Vector3* const cameraPlace = camera ? &cameraAt : nullptr;
     if (view && (!m_View || !(*m_View == *view))) {
         m_View = *view;
         ++m_ViewEdition;
@@ -449,7 +453,7 @@ void WorldUIManager::LateUpdate() {
                 continue;
             }
             element->SetCulled(false);
-            element->Follow(position, facing, camera.Get());
+            element->Follow(position, facing, cameraPlace);
         }
     }
     if (m_AnyGone) Renumber();

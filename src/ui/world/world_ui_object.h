@@ -139,12 +139,13 @@ private:
     };
 
     void SetCulled(bool culled);
-    /// Moves and turns it; `position` is where `GetOffset` puts it.
-    void Follow(Vector3 position, Quaternion facing, const engine::Camera* camera);
+    /// Moves and turns it; `position` is where `GetOffset` puts it, and `cameraAt` the main camera's place, null when
+    /// there is none: read once by a caller that places many.
+    void Follow(Vector3 position, Quaternion facing, const Vector3* cameraAt);
     /// Whether a `Follow` would change nothing: the last one moved nothing, and its point, the facing, the camera's
     /// place and its own pose are as they were then.
-    bool IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const;
-    void Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved);
+    bool IsSettled(Vector3 position, Quaternion facing, const Vector3* cameraAt) const;
+    void Settle(Vector3 position, Quaternion facing, const Vector3* cameraAt, bool moved);
     /// `m_Seen`, taken again first if it may have changed: inline, as the pass asks it several times of each element.
     const Seen& See() const {
         if (m_Seen.At != engine::DestroyedCount()) SeeAfresh();
