@@ -159,11 +159,11 @@ void WorldUIObject::SetCulled(bool culled) {
     OnCulledChanged(culled);
 }
 
-void WorldUIObject::Follow(Vector3 position, Quaternion facing, const engine::Camera* camera) {
-    if (IsSettled(position, facing, camera)) return;
+void WorldUIObject::Follow(Vector3 position, Quaternion facing, const Vector3* cameraAt) {
+    if (IsSettled(position, facing, cameraAt)) return;
     UpdateBillboards(facing);
-    if (camera) UpdateScale(camera->GetTransform()->Position());
-    if (!m_FollowsParent) return Settle(position, facing, camera, false);
+    if (cameraAt) UpdateScale(*cameraAt);
+    if (!m_FollowsParent) return Settle(position, facing, cameraAt, false);
     // Where it stands already, when neither its point, the pose above it nor its own place changed since it was put
     // there, it is not worked out again through the transforms above it.
     Transform& transform = *GetTransform();
@@ -171,33 +171,33 @@ void WorldUIObject::Follow(Vector3 position, Quaternion facing, const engine::Ca
     const uint64_t parentStamp = parent ? parent->PoseStamp() : 0;
     if (m_HasPlaced && position == m_PlacedAt && parentStamp == m_PlacedStamp &&
         transform.LocalPosition() == m_PlacedLocal)
-        return Settle(position, facing, camera, false);
+        return Settle(position, facing, cameraAt, false);
     transform.SetPosition(position);
     m_PlacedAt = position;
     m_PlacedStamp = parentStamp;
     m_PlacedLocal = transform.LocalPosition();
     m_HasPlaced = true;
-    Settle(position, facing, camera, true);
+    Settle(position, facing, cameraAt, true);
 }
 
-bool WorldUIObject::IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const {
+bool WorldUIObject::IsSettled(Vector3 position, Quaternion facing, const Vector3* cameraAt) const {
     // Its own pose stamp rises with every change of its local pose and of the poses above it, so while it stands the
     // billboards' facing and the scaler's distance are as they were left. After a move it follows once more, as the
     // scale was worked out from where it stood before.
     if (!m_Settled || position != m_SettledAt || facing != m_SettledFacing ||
-        (camera != nullptr) != m_SettledWithCamera)
+        (cameraAt != nullptr) != m_SettledWithCamera)
         return false;
-    if (camera && m_HasScaler && camera->GetTransform()->Position() != m_SettledCamera) return false;
+    if (cameraAt && m_HasScaler && *cameraAt != m_SettledCamera) return false;
     return OwnTransform().PoseStamp() == m_SettledStamp;
 }
 
-void WorldUIObject::Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved) {
+void WorldUIObject::Settle(Vector3 position, Quaternion facing, const Vector3* cameraAt, bool moved) {
     m_Settled = m_TurnsItself && !moved;
     if (!m_Settled) return;
     m_SettledAt = position;
     m_SettledFacing = facing;
-    m_SettledWithCamera = camera != nullptr;
-    if (camera && m_HasScaler) m_SettledCamera = camera->GetTransform()->Position();
+    m_SettledWithCamera = cameraAt != nullptr;
+    if (cameraAt && m_HasScaler) m_SettledCamera = *cameraAt;
     m_SettledStamp = OwnTransform().PoseStamp();
 }
 
@@ -223,7 +223,8 @@ void WorldUIObject::PlaceNow() {
     const Vector3 position = m_FollowsParent ? GetOffset() : Vector3(0);
     const bool culls = camera && m_FollowsParent && CullsOffScreen() && !OnScreen(*camera, position);
     SetCulled(culls);
-    if (!culls) Follow(position, facing, camera.Get());
+    const Vector3 cameraAt = camera ? camera->GetTransform()->Position() : Vector3(0);
+    if (!culls) Follow(position, facing, camera ? &cameraAt : nullptr);
 }
 
 void WorldUIObject::UpdateBillboards(Quaternion facing) {
@@ -329,6 +330,7 @@ void WorldUIManager::List(const Ref<WorldUIObject>& element) {
     element->m_ListIndex = CountOf(m_UIList);
     m_UIList.push_back(element);
     m_ListSeen.emplace_back();
+    m_Sightings.emplace_back();
     Watch(*element);
 }
 
@@ -348,12 +350,14 @@ void WorldUIManager::Renumber() {
         watched[kept] = watched[i];
         m_UIList[kept] = m_UIList[i];
         m_ListSeen[kept] = m_ListSeen[i];
+        m_Sightings[kept] = m_Sightings[i];
         // An object that another manager listed since keeps its place there.
         if (m_UIList[kept]->m_ListedBy.Get() == this) m_UIList[kept]->m_ListIndex = static_cast<int>(kept);
         ++kept;
     }
     m_UIList.resize(kept);
     m_ListSeen.resize(kept);
+    m_Sightings.resize(kept);
     std::ranges::fill(m_Watched, 0);
     for (size_t i = 0; i < kept; ++i) {
         if (watched[i]) m_Watched[i / 64] |= uint64_t{1} << (i % 64);
@@ -391,11 +395,26 @@ void WorldUIManager::FetchAhead(int word, uint64_t bits) {
     }
 }
 
+bool WorldUIManager::OnScreen(size_t index, Vector3 point) {
+    Sighting& sighting = m_Sightings[index];
+    // A point that is not a number equals nothing, so it is tested each time.
+    if (sighting.View != m_ViewEdition || sighting.At != point)
+        sighting = {point, m_ViewEdition, m_View->Contains(point, WorldUIObject::ScreenMargin)};
+    return sighting.OnScreen;
+}
+
 void WorldUIManager::LateUpdate() {
     if (m_UIList.empty()) return;
     const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
     const Quaternion facing = camera ? engine::LookRotation(camera->GetTransform()->Forward()) : Quaternion();
     const ScreenView* const view = camera ? &ScreenView::Of(*camera) : nullptr;
+    // Nothing that the pass moves is above the camera, so its place is read once.
+    const Vector3 cameraAt = camera ? camera->GetTransform()->Position() : Vector3(0);
+    const Vector3* const cameraPlace = camera ? &cameraAt : nullptr;
+    if (view && (!m_View || !(*m_View == *view))) {
+        m_View = *view;
+        ++m_ViewEdition;
+    }
     // Only the objects attached since they were last found out of use are looked at, from the last to the first. The
     // objects that are gone are dropped after the pass, so that the list is walked once.
     for (auto word = static_cast<int>(m_Watched.size()) - 1; word >= 0; --word) {
@@ -425,7 +444,7 @@ void WorldUIManager::LateUpdate() {
             const Vector3 position = follows ? element->GetOffset() : Vector3(0);
             const bool ends = element->See().Instance && element->EndsOffScreen();
             const bool culls = !ends && element->CullsOffScreen();
-            if (follows && view && (ends || culls) && !view->Contains(position, WorldUIObject::ScreenMargin)) {
+            if (follows && view && (ends || culls) && !OnScreen(index, position)) {
                 // Off screen, a text would most likely end before anyone saw it again.
                 if (ends)
                     element->m_FXInstance->Stop(true);
@@ -434,7 +453,7 @@ void WorldUIManager::LateUpdate() {
                 continue;
             }
             element->SetCulled(false);
-            element->Follow(position, facing, camera.Get());
+            element->Follow(position, facing, cameraPlace);
         }
     }
     if (m_AnyGone) Renumber();

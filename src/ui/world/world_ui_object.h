@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/base/destroyed_count.h"
 #include "engine/base/kept_cast.h"
 #include "engine/scene/behaviour.h"
@@ -54,6 +56,8 @@ public:
     /// Whether the point lies in front of the camera and on its screen, up to `margin` (a share of the screen's size)
     /// past the edges.
     bool Contains(Vector3 point, float margin) const;
+    /// Two views that are equal place every point alike.
+    bool operator==(const ScreenView&) const = default;
 
 private:
     engine::Matrix4 m_WorldToCamera;
@@ -135,12 +139,13 @@ private:
     };
 
     void SetCulled(bool culled);
-    /// Moves and turns it; `position` is where `GetOffset` puts it.
-    void Follow(Vector3 position, Quaternion facing, const engine::Camera* camera);
+    /// Moves and turns it; `position` is where `GetOffset` puts it, and `cameraAt` the main camera's place, null when
+    /// there is none: read once by a caller that places many.
+    void Follow(Vector3 position, Quaternion facing, const Vector3* cameraAt);
     /// Whether a `Follow` would change nothing: the last one moved nothing, and its point, the facing, the camera's
     /// place and its own pose are as they were then.
-    bool IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const;
-    void Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved);
+    bool IsSettled(Vector3 position, Quaternion facing, const Vector3* cameraAt) const;
+    void Settle(Vector3 position, Quaternion facing, const Vector3* cameraAt, bool moved);
     /// `m_Seen`, taken again first if it may have changed: inline, as the pass asks it several times of each element.
     const Seen& See() const {
         if (m_Seen.At != engine::DestroyedCount()) SeeAfresh();
@@ -272,6 +277,9 @@ private:
     /// Asks for the memory of the next objects of the pass ahead of their turn: those after the one of the word
     /// `word` whose bits still to walk are `bits`.
     void FetchAhead(int word, uint64_t bits);
+    /// Whether the entry's point lies on the screen of the pass's view, within `WorldUIObject::ScreenMargin`: tested
+    /// again only when the point or the view differs from the entry's last test.
+    bool OnScreen(size_t index, Vector3 point);
 
     std::vector<Ref<WorldUIObject>> m_UIList;
     /// Each entry of `m_UIList` as last seen alive, so that the pass reads none of their lifetimes while no object has
@@ -281,6 +289,17 @@ private:
     /// finds it out of use or hidden. The update walks only these, so that the free and the hidden objects cost it
     /// nothing.
     std::vector<uint64_t> m_Watched;
+    /// Each entry's last test against the screen: the point, the view's edition then (0 for never) and the answer.
+    /// Most points and the camera stand still from one frame to the next, so most answers are read from here.
+    struct Sighting {
+        Vector3 At{0};
+        uint32_t View = 0;
+        bool OnScreen = false;
+    };
+    std::vector<Sighting> m_Sightings;
+    /// The view of the last pass, and its edition, which rises whenever the view of a pass differs from it.
+    std::optional<ScreenView> m_View;
+    uint32_t m_ViewEdition = 0;
     /// Set when a listed object was destroyed.
     bool m_AnyGone = false;
 };

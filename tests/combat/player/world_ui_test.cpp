@@ -252,6 +252,32 @@ TEST_F(WorldUITest, ABarOffScreenCostsNothingAndComesBackAsItIsThen) {
     EXPECT_FLOAT_EQ(health->GetHealthLaggyImage()->FillAmount(), 0.5f) << "the trail ran on while it was culled";
 }
 
+/// The pass keeps each bar's screen test while its point and the view stand: a change of the camera's lens alone
+/// culls a bar and shows it again.
+TEST_F(WorldUITest, AStillBarIsCulledAndShownAgainAsTheLensAloneChanges) {
+    CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)}));
+    Step(2);
+    const Ref<HealthBarUIObject> bar = MobBar(*m_Brute);
+    ASSERT_FALSE(bar->IsCulled());
+    engine::Camera& camera = *engine::Camera::Main();
+    const Vector3 at = bar->GetOffset();
+    const float fieldOfView = camera.FieldOfView;
+    camera.FieldOfView = 1;
+    Step();
+    EXPECT_TRUE(bar->IsCulled());
+    camera.FieldOfView = fieldOfView;
+    Step();
+    EXPECT_FALSE(bar->IsCulled());
+    camera.Orthographic = true;
+    camera.OrthographicSize = 0.01f;
+    Step();
+    EXPECT_TRUE(bar->IsCulled());
+    camera.Orthographic = false;
+    Step();
+    EXPECT_FALSE(bar->IsCulled());
+    EXPECT_EQ(bar->GetOffset(), at) << "the bar's point stood still throughout";
+}
+
 /// A hidden bar leaves the manager's pass, and comes back to it as it shows, however it is shown.
 TEST_F(WorldUITest, AHiddenBarIsPlacedAgainOnceItShows) {
     const Ref<HealthBarUIObject> bar = MobBar(*m_Brute);

@@ -105,6 +105,33 @@ TEST_F(AnimationHandlerTest, TheMagnitudesLineFollowsACurveThatChangesWhileItPla
     EXPECT_FLOAT_EQ(x(), plain(0.75f));
 }
 
+/// Alike curves scale both axes by one value; as soon as either curve changes, each axis follows its own again.
+TEST_F(AnimationHandlerTest, AScalesAxesFollowTheirOwnCurvesOnceTheyDiffer) {
+    const auto handler = Build<UI::UIScaleAnimationHandler>(
+        R"(UIScaleAnimationHandler: { Target: ".", Magnitude: 2, UseUnScaledTime: true })");
+    const auto scale = New<UI::UIScaleAnimation>();
+    scale->m_XScaleCurve = engine::Curve::EaseInOut(0, 1, 1, 2);
+    scale->m_YScaleCurve = scale->m_XScaleCurve;
+    handler->SetAnimation(scale);
+    handler->PlayAnimation();
+    const auto plain = [](const engine::Curve& curve, float progress) {
+        const float straight = engine::LerpUnclamped(curve.Evaluate(0), curve.Evaluate(1), progress);
+        return engine::LerpUnclamped(straight, curve.Evaluate(progress), 2.0f);
+    };
+    const auto scaled = [&handler] { return Vector2(handler->GetTransform()->LocalScale()); };
+    Advance(0.25f);
+    EXPECT_EQ(scaled(), Vector2(plain(scale->m_XScaleCurve, 0.25f)));
+    // Other keys in y, then those keys in x as well.
+    scale->m_YScaleCurve.AddKey({0.5f, 3});
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(scaled().x, plain(scale->m_XScaleCurve, 0.5f));
+    EXPECT_FLOAT_EQ(scaled().y, plain(scale->m_YScaleCurve, 0.5f));
+    EXPECT_NE(scaled().x, scaled().y);
+    scale->m_XScaleCurve = scale->m_YScaleCurve;
+    Advance(0.125f);
+    EXPECT_EQ(scaled(), Vector2(plain(scale->m_YScaleCurve, 0.625f)));
+}
+
 TEST_F(AnimationHandlerTest, TranslateTakesItsTimeFromTheDistanceAndLands) {
     const auto handler = Build<UI::UITranslateToAnimationHandler>(R"(rect: {}, /Coin: {}, /Purse: { rect: { x: 200 } },
         UITranslateToAnimationHandler: { Target: "Coin", AnimateTo: "Purse",

@@ -31,18 +31,22 @@ float PickBetween(float min, float max) {
 
 } // namespace
 
-float KeptCurveEnds::Blend(const engine::Curve& curve, float progress, float magnitude) {
+bool KeptCurveEnds::Keep(const engine::Curve& curve) {
     // The wraps decide the ends as well when the keys do not reach 0 or 1.
     const auto preWrap = static_cast<uint8_t>(curve.PreWrap);
     const auto postWrap = static_cast<uint8_t>(curve.PostWrap);
-    if (m_Curve != &curve || m_Edition != curve.KeysEdition() || m_PreWrap != preWrap || m_PostWrap != postWrap) {
-        m_Curve = &curve;
-        m_Edition = curve.KeysEdition();
-        m_PreWrap = preWrap;
-        m_PostWrap = postWrap;
-        m_Start = curve.Evaluate(0);
-        m_End = curve.Evaluate(1);
-    }
+    if (m_Curve == &curve && m_Edition == curve.KeysEdition() && m_PreWrap == preWrap && m_PostWrap == postWrap)
+        return false;
+    m_Curve = &curve;
+    m_Edition = curve.KeysEdition();
+    m_PreWrap = preWrap;
+    m_PostWrap = postWrap;
+    m_Start = curve.Evaluate(0);
+    m_End = curve.Evaluate(1);
+    return true;
+}
+
+float KeptCurveEnds::BlendKept(const engine::Curve& curve, float progress, float magnitude) const {
     const float straight = engine::LerpUnclamped(m_Start, m_End, progress);
     return engine::LerpUnclamped(straight, curve.Evaluate(progress), magnitude);
 }
@@ -75,8 +79,15 @@ void UIScaleAnimationHandler::AnimateValues(float progress) {
                   "a frame of a scale reads one line beyond the base's, and not the one that the references start");
     engine::Transform& target = *LiveTarget();
     const UIScaleAnimation& animation = *LiveAnimation();
-    target.SetLocalScale({m_XEnds.Blend(animation.m_XScaleCurve, progress, m_Magnitude),
-                          m_YEnds.Blend(animation.m_YScaleCurve, progress, m_Magnitude), target.LocalScale().z});
+    const engine::Curve& xCurve = animation.m_XScaleCurve;
+    const engine::Curve& yCurve = animation.m_YScaleCurve;
+    // Most scales are even, their two curves written alike: the y curve is then not evaluated, as it gives the x
+    // value. Whether they are alike is compared again only when either curve's ends are taken again.
+    const bool xKept = m_XEnds.Keep(xCurve);
+    if (m_YEnds.Keep(yCurve) || xKept) m_YEnds.NoteAlike(yCurve == xCurve);
+    const float x = m_XEnds.BlendKept(xCurve, progress, m_Magnitude);
+    const float y = m_YEnds.Alike() ? x : m_YEnds.BlendKept(yCurve, progress, m_Magnitude);
+    target.SetLocalScale({x, y, target.LocalScale().z});
 }
 
 void UITranslateToAnimationHandler::SetAnimateTo(const Ref<engine::RectTransform>& destination) {

@@ -15,7 +15,18 @@ namespace UI {
 class KeptCurveEnds {
 public:
     /// The value at `progress`, strayed from the line between the ends by `magnitude`.
-    float Blend(const engine::Curve& curve, float progress, float magnitude);
+    float Blend(const engine::Curve& curve, float progress, float magnitude) {
+        Keep(curve);
+        return BlendKept(curve, progress, magnitude);
+    }
+    /// Takes the ends of the curve again unless they are kept for it as it stands; whether it did.
+    bool Keep(const engine::Curve& curve);
+    /// `Blend`, once the ends are kept for the curve.
+    float BlendKept(const engine::Curve& curve, float progress, float magnitude) const;
+    /// Whether the curve was found to have the same keys and wraps as another, which then blends to the same value:
+    /// asked again only as either curve's ends are taken again (`NoteAlike`).
+    bool Alike() const { return m_Alike; }
+    void NoteAlike(bool alike) { m_Alike = alike; }
 
 private:
     // Small, so that a handler's two of them and its magnitude lie in one line of memory.
@@ -25,6 +36,7 @@ private:
     float m_End = 0;
     uint8_t m_PreWrap = 0;
     uint8_t m_PostWrap = 0;
+    bool m_Alike = false;
 };
 
 /// Sets the local x and y position.
