@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string_view>
+#include <utility>
+
 #include "act/hosts/act_method_track.h"
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/player/world_ui/health_bar.h"
@@ -262,19 +266,23 @@ TEST_F(WorldUITest, AStillBarIsCulledAndShownAgainAsTheLensAloneChanges) {
     engine::Camera& camera = *engine::Camera::Main();
     const Vector3 at = bar->GetOffset();
     const float fieldOfView = camera.FieldOfView;
-    camera.FieldOfView = 1;
-    Step();
-    EXPECT_TRUE(bar->IsCulled());
-    camera.FieldOfView = fieldOfView;
-    Step();
-    EXPECT_FALSE(bar->IsCulled());
-    camera.Orthographic = true;
-    camera.OrthographicSize = 0.01f;
-    Step();
-    EXPECT_TRUE(bar->IsCulled());
-    camera.Orthographic = false;
-    Step();
-    EXPECT_FALSE(bar->IsCulled());
+    // Each lens narrows the view until the bar leaves it, then gives the view back.
+    const std::pair<std::string_view, std::function<void(bool)>> lenses[] = {
+        {"a narrow field of view", [&](bool narrow) { camera.FieldOfView = narrow ? 1 : fieldOfView; }},
+        {"a small orthographic view",
+         [&](bool narrow) {
+             camera.Orthographic = narrow;
+             if (narrow) camera.OrthographicSize = 0.01f;
+         }},
+    };
+    for (const auto& [lens, narrow] : lenses) {
+        narrow(true);
+        Step();
+        EXPECT_TRUE(bar->IsCulled()) << lens;
+        narrow(false);
+        Step();
+        EXPECT_FALSE(bar->IsCulled()) << "after " << lens;
+    }
     EXPECT_EQ(bar->GetOffset(), at) << "the bar's point stood still throughout";
 }
 
