@@ -14,6 +14,7 @@
 #include "core/util/vector_util.h"
 #include "engine/base/exception.h"
 #include "engine/base/prefetch.h"
+#include "engine/base/rotation_axes.h"
 #include "engine/base/sort.h"
 #include "engine/physics/physics.h"
 #include "engine/reflect/register.h"
@@ -393,14 +394,16 @@ void Projectile2::RunCollisionSweep(ShotFlight& flight) {
     if (!flight.BandKnown) MeasureSweep(Extents());
     const Quaternion rotation =
         ProjectileMotion::Rotation(flight, flight.Transform ? *flight.Transform : StepTransform());
-    const Vector3 forward = rotation * engine::Axis::Forward;
+    Vector3 forward;
+    Vector3 right;
+    engine::TurnedAxes(rotation, forward, right);
     engine::RaycastHit hit;
     const CollisionTrigger::SweepBand band = flight.SweepGaps > 0
                                                  ? CollisionTrigger::SweepBand(flight.SweepWidth, flight.SweepGaps)
                                                  : CollisionTrigger::SweepBand(flight.SweepWidth);
-    if (!CollisionTrigger::ProjectileCollisionChecks(
-            flight.FirstFrame, flight.KnownOriginal, m_Context, hit, flight.LayerMask, band, flight.SweepDepth, forward,
-            rotation * engine::Axis::Right, flight.Previous, ProjectileMotion::DeltaDistance(flight)))
+    if (!CollisionTrigger::ProjectileCollisionChecks(flight.FirstFrame, flight.KnownOriginal, m_Context, hit,
+                                                     flight.LayerMask, band, flight.SweepDepth, forward, right,
+                                                     flight.Previous, ProjectileMotion::DeltaDistance(flight)))
         return;
     TakeSweepHit(flight, hit, forward);
 }
