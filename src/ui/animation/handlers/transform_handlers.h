@@ -72,7 +72,7 @@ class UIScaleAnimationHandler : public UICustomAnimationHandler<UIScaleAnimation
 
     // What a frame reads beyond the base's line starts the next line but one, as the references to the content and
     // the target start the next (`AnimateValues` checks it): the magnitude takes the room that the second ends leave.
-    std::byte m_PastReferences[40];
+    std::byte m_PastReferences[32];
     [[no_unique_address]] KeptCurveEnds m_XEnds;
     [[no_unique_address]] KeptCurveEnds m_YEnds;
     float m_Magnitude = 1;
