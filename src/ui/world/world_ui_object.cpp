@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "core/game_util.h"
 #include "core/pools/pool_instance.h"
@@ -152,8 +153,7 @@ bool WorldUIObject::OnScreen(const engine::Camera& camera, Vector3 point) {
     return ScreenView::Of(camera).Contains(point, ScreenMargin);
 }
 
-void WorldUIObject::SetCulled(bool culled) {
-    if (m_Culled == culled) return;
+void WorldUIObject::ChangeCulled(bool culled) {
     m_Culled = culled;
     if (engine::RectTransform* const rect = engine::AsRect(*GetTransform())) rect->SetCulled(culled);
     OnCulledChanged(culled);
@@ -208,6 +208,8 @@ void WorldUIObject::SeeAfresh() const {
     const Ref<engine::SceneObject>& object = GetSceneObject();
     m_Seen.Own = object && object->GetTransform() ? object->GetTransform().Get() : nullptr;
     m_HasSubject = FindsSubject();
+    m_EndsOffScreen = EndsOffScreen();
+    m_CullsOffScreen = CullsOffScreen();
     m_Seen.At = destroyed;
 }
 
@@ -365,28 +367,28 @@ void WorldUIManager::Renumber() {
     m_AnyGone = false;
 }
 
-void WorldUIManager::FetchAhead(int word, uint64_t bits) {
+WorldUIObject* WorldUIManager::NextWatched(int& word, uint64_t& bits) {
+    if (word < 0) return nullptr;
+    while (bits == 0) {
+        if (--word < 0) return nullptr;
+        bits = m_Watched[static_cast<size_t>(word)];
+    }
+    const int bit = 63 - std::countl_zero(bits);
+    bits &= ~(uint64_t{1} << bit);
+    const auto index = static_cast<size_t>(word) * 64 + bit;
+    return m_ListSeen[index].Of(m_UIList[index]);
+}
+
+void WorldUIManager::FetchAhead(const WorldUIObject* next, const WorldUIObject* later) {
     // The elements lie apart, and each one's pass waits first on its own lines, then on its anchor's, its own
     // transform's and its pooled instance's, which those lines name: the lines are fetched two elements ahead, and
     // what they name one ahead, once they are in.
-    WorldUIObject* ahead[2] = {};
-    for (int found = 0; found < 2;) {
-        while (bits == 0) {
-            if (--word < 0) break;
-            bits = m_Watched[static_cast<size_t>(word)];
-        }
-        if (bits == 0) break;
-        const int bit = 63 - std::countl_zero(bits);
-        bits &= ~(uint64_t{1} << bit);
-        const auto index = static_cast<size_t>(word) * 64 + bit;
-        ahead[found++] = m_ListSeen[index].Of(m_UIList[index]);
-    }
-    if (const WorldUIObject* const later = ahead[1]) {
+    if (later) {
         const auto* const bytes = reinterpret_cast<const char*>(later);
         engine::Prefetch(bytes);
         for (size_t line = 0; line < 3; ++line) engine::Prefetch(bytes + WorldUIObject::InlineLineStart() + line * 64);
     }
-    if (const WorldUIObject* const next = ahead[0]) {
+    if (next) {
         // As last seen: a target destroyed since is still there to be fetched, and the pass sees it afresh.
         const WorldUIObject::Seen& seen = next->m_Seen;
         if (seen.Anchor) engine::Prefetch(seen.Anchor->ChainFields());
@@ -417,14 +419,23 @@ void WorldUIManager::LateUpdate() {
     }
     // Only the objects attached since they were last found out of use are looked at, from the last to the first. The
     // objects that are gone are dropped after the pass, so that the list is walked once.
-    for (auto word = static_cast<int>(m_Watched.size()) - 1; word >= 0; --word) {
+    const int lastWord = static_cast<int>(m_Watched.size()) - 1;
+    // The walk two objects ahead of the pass, which tells what to fetch: it finds each object once, and only hints
+    // come of it, so that a bit that the pass changes meanwhile misleads it at worst.
+    int aheadWord = lastWord;
+    uint64_t aheadBits = lastWord >= 0 ? m_Watched[static_cast<size_t>(lastWord)] : 0;
+    NextWatched(aheadWord, aheadBits);
+    const WorldUIObject* next = NextWatched(aheadWord, aheadBits);
+    const WorldUIObject* later = NextWatched(aheadWord, aheadBits);
+    for (int word = lastWord; word >= 0; --word) {
         uint64_t bits = m_Watched[word];
         while (bits != 0) {
             const int bit = 63 - std::countl_zero(bits);
             bits &= ~(uint64_t{1} << bit);
             // Nothing in the pass adds to the list or moves it, so the entry is read in place, without a count.
             const auto index = static_cast<size_t>(word) * 64 + bit;
-            FetchAhead(word, bits);
+            FetchAhead(next, later);
+            next = std::exchange(later, NextWatched(aheadWord, aheadBits));
             WorldUIObject* const element = m_ListSeen[index].Of(m_UIList[index]);
             if (!element || !element->IsInUse()) {
                 // Out of use, it stays so until its next `Attach`.
@@ -442,8 +453,8 @@ void WorldUIManager::LateUpdate() {
             }
             const bool follows = element->FollowsParent();
             const Vector3 position = follows ? element->GetOffset() : Vector3(0);
-            const bool ends = element->See().Instance && element->EndsOffScreen();
-            const bool culls = !ends && element->CullsOffScreen();
+            const bool ends = element->See().Instance && element->SawEndsOffScreen();
+            const bool culls = !ends && element->SawCullsOffScreen();
             if (follows && view && (ends || culls) && !OnScreen(index, position)) {
                 // Off screen, a text would most likely end before anyone saw it again.
                 if (ends)

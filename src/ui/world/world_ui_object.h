@@ -138,7 +138,20 @@ private:
         uint64_t At = ~uint64_t{0};
     };
 
-    void SetCulled(bool culled);
+    void SetCulled(bool culled) {
+        if (culled != m_Culled) ChangeCulled(culled);
+    }
+    void ChangeCulled(bool culled);
+    /// `EndsOffScreen` and `CullsOffScreen` as last seen (see `See`): what a class says of itself, which the pass asks
+    /// of every element.
+    bool SawEndsOffScreen() const {
+        See();
+        return m_EndsOffScreen;
+    }
+    bool SawCullsOffScreen() const {
+        See();
+        return m_CullsOffScreen;
+    }
     /// Moves and turns it; `position` is where `GetOffset` puts it, and `cameraAt` the main camera's place, null when
     /// there is none: read once by a caller that places many.
     void Follow(Vector3 position, Quaternion facing, const Vector3* cameraAt);
@@ -205,8 +218,10 @@ private:
     /// Set after a `Follow` that left its place as it was: the next one with the same inputs does nothing.
     bool m_Settled = false;
     bool m_SettledWithCamera = false;
-    /// `FindsSubject` when `m_Seen` was taken.
+    /// `FindsSubject`, `EndsOffScreen` and `CullsOffScreen` when `m_Seen` was taken.
     mutable bool m_HasSubject = true;
+    mutable bool m_EndsOffScreen = false;
+    mutable bool m_CullsOffScreen = false;
 
 public:
     /// Where the fields begin that the manager's pass reads of every object it walks: its block places them at the
@@ -274,9 +289,12 @@ private:
     void Watch(const WorldUIObject& element);
     /// Drops the entries of destroyed objects, and numbers the rest afresh.
     void Renumber();
-    /// Asks for the memory of the next objects of the pass ahead of their turn: those after the one of the word
-    /// `word` whose bits still to walk are `bits`.
-    void FetchAhead(int word, uint64_t bits);
+    /// The next watched object from the word `word` whose bits still to walk are `bits`, which it moves past it, as
+    /// last seen alive; null once the words are walked.
+    WorldUIObject* NextWatched(int& word, uint64_t& bits);
+    /// Asks for the memory of the next objects of the pass ahead of their turn: the lines of the one after the next,
+    /// and what the next one's lines name.
+    static void FetchAhead(const WorldUIObject* next, const WorldUIObject* later);
     /// Whether the entry's point lies on the screen of the pass's view, within `WorldUIObject::ScreenMargin`: tested
     /// again only when the point or the view differs from the entry's last test.
     bool OnScreen(size_t index, Vector3 point);

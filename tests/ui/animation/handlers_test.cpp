@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <limits>
+
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/near.h"
@@ -293,6 +296,33 @@ TEST_F(AnimationHandlerTest, WhatAFrameReadsOfAHandlerStartsALineOfMemory) {
         const auto frameLine =
             reinterpret_cast<uintptr_t>(handler.Get()) + UI::UIBaseAnimationHandler::InlineLineStart();
         EXPECT_EQ(frameLine % 64, 0u) << source;
+    }
+}
+
+/// A kept flat stretch gives what the curve gives, to the bit, over holds, steps, slopes and keys that change.
+TEST(KeptFlatStretchTest, GivesTheCurvesOwnBits) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    struct Case {
+        const char* Name;
+        engine::Curve Curve;
+    };
+    Case cases[] = {
+        {"a hold, then a fall", engine::Curve({{0, 1}, {0.55f, 1}, {1, 0}})},
+        {"a step", engine::Curve({{0, 0.3f, 0, inf}, {0.5f, 0.7f}, {1, 0.7f}})},
+        {"a hold at -0", engine::Curve({{0, -0.0f}, {0.5f, -0.0f}, {1, 1}})},
+        {"a tangent breaks the hold", engine::Curve({{0, 1, 0, 0.5f}, {0.5f, 1}, {1, 0}})},
+        {"keys before and after the range", engine::Curve({{0.2f, 2}, {0.6f, 2}, {0.8f, 5}})},
+        {"two keys alike", engine::Curve::Constant(0, 1, 0.25f)},
+    };
+    for (Case& c : cases) {
+        UI::KeptFlatStretch kept;
+        for (int i = -4; i <= 68; ++i) {
+            const float time = static_cast<float>(i) / 64;
+            ASSERT_EQ(bits(kept.Evaluate(c.Curve, time)), bits(c.Curve.Evaluate(time))) << c.Name << " at " << time;
+            // A key added into the stretch that is kept ends it.
+            if (i == 16) c.Curve.AddKey({0.3f, 4});
+        }
     }
 }
 

@@ -27,7 +27,7 @@ Ref<Image> AddOverlayImage(std::string name, const Ref<engine::Transform>& paren
 } // namespace
 
 void UIAlphaAnimationHandler::AnimateValues(float progress) {
-    LiveTarget()->SetAlpha(LiveAnimation()->m_AlphaCurve.Evaluate(progress));
+    LiveTarget()->SetAlpha(m_Alpha.Evaluate(LiveAnimation()->m_AlphaCurve, progress));
 }
 
 void UIColorAnimationHandler::AnimateValues(float progress) {

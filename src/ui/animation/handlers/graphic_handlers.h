@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphics/image.h"
+#include "ui/animation/handlers/kept_curve.h"
 #include "ui/animation/handlers/ui_custom_animation_handler.h"
 
 namespace UI {
@@ -9,6 +10,9 @@ namespace UI {
 /// Fades a canvas group.
 class UIAlphaAnimationHandler : public UICustomAnimationHandler<UIAlphaAnimation, engine::CanvasGroup> {
     void AnimateValues(float progress) override;
+
+    /// Most fades hold their alpha for a while before they fall.
+    KeptFlatStretch m_Alpha;
 };
 
 /// Colours an image from a gradient, at the point that a curve gives.

@@ -31,26 +31,6 @@ float PickBetween(float min, float max) {
 
 } // namespace
 
-bool KeptCurveEnds::Keep(const engine::Curve& curve) {
-    // The wraps decide the ends as well when the keys do not reach 0 or 1.
-    const auto preWrap = static_cast<uint8_t>(curve.PreWrap);
-    const auto postWrap = static_cast<uint8_t>(curve.PostWrap);
-    if (m_Curve == &curve && m_Edition == curve.KeysEdition() && m_PreWrap == preWrap && m_PostWrap == postWrap)
-        return false;
-    m_Curve = &curve;
-    m_Edition = curve.KeysEdition();
-    m_PreWrap = preWrap;
-    m_PostWrap = postWrap;
-    m_Start = curve.Evaluate(0);
-    m_End = curve.Evaluate(1);
-    return true;
-}
-
-float KeptCurveEnds::BlendKept(const engine::Curve& curve, float progress, float magnitude) const {
-    const float straight = engine::LerpUnclamped(m_Start, m_End, progress);
-    return engine::LerpUnclamped(straight, curve.Evaluate(progress), magnitude);
-}
-
 void UIJitterAnimationHandler::AnimateValues(float progress) {
     if (!m_StartingPosition) m_StartingPosition = m_Target->LocalPosition();
     m_Target->SetLocalPosition({m_XEnds.Blend(m_Animation->m_XPosCurve, progress, m_Magnitude),

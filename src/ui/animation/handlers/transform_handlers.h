@@ -4,40 +4,12 @@
 #include <optional>
 
 #include "engine/ui/rect_transform.h"
+#include "ui/animation/handlers/kept_curve.h"
 #include "ui/animation/handlers/ui_custom_animation_handler.h"
 
 // A magnitude scales how far a curve strays from the straight line between its ends: 0 follows the line, 1 the curve.
 
 namespace UI {
-
-/// A curve's values at 0 and 1, which the magnitude's straight line runs between: kept from one frame to the next
-/// while the curve and its keys stay as they were, so that a frame evaluates the curve once rather than three times.
-class KeptCurveEnds {
-public:
-    /// The value at `progress`, strayed from the line between the ends by `magnitude`.
-    float Blend(const engine::Curve& curve, float progress, float magnitude) {
-        Keep(curve);
-        return BlendKept(curve, progress, magnitude);
-    }
-    /// Takes the ends of the curve again unless they are kept for it as it stands; whether it did.
-    bool Keep(const engine::Curve& curve);
-    /// `Blend`, once the ends are kept for the curve.
-    float BlendKept(const engine::Curve& curve, float progress, float magnitude) const;
-    /// Whether the curve was found to have the same keys and wraps as another, which then blends to the same value:
-    /// asked again only as either curve's ends are taken again (`NoteAlike`).
-    bool Alike() const { return m_Alike; }
-    void NoteAlike(bool alike) { m_Alike = alike; }
-
-private:
-    // Small, so that a handler's two of them and its magnitude lie in one line of memory.
-    const engine::Curve* m_Curve = nullptr;
-    uint64_t m_Edition = 0;
-    float m_Start = 0;
-    float m_End = 0;
-    uint8_t m_PreWrap = 0;
-    uint8_t m_PostWrap = 0;
-    bool m_Alike = false;
-};
 
 /// Sets the local x and y position.
 class UIJitterAnimationHandler : public UICustomAnimationHandler<UIJitterAnimation, engine::Transform> {
@@ -72,7 +44,7 @@ class UIScaleAnimationHandler : public UICustomAnimationHandler<UIScaleAnimation
 
     // What a frame reads beyond the base's line starts the next line but one, as the references to the content and
     // the target start the next (`AnimateValues` checks it): the magnitude takes the room that the second ends leave.
-    std::byte m_PastReferences[40];
+    std::byte m_PastReferences[32];
     [[no_unique_address]] KeptCurveEnds m_XEnds;
     [[no_unique_address]] KeptCurveEnds m_YEnds;
     float m_Magnitude = 1;

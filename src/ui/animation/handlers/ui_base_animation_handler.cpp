@@ -232,7 +232,8 @@ void UIBaseAnimationHandler::Advance() {
         if (m_Playing && !m_DelayStart) BeginOwnAnimation();
     }
 
-    m_Timer += TimeStep();
+    const float step = TimeStep();
+    m_Timer += step;
     // Outside a play of the tree no cue is due, and a handler without cues reads neither list. A cue may end the
     // play, after which none is due.
     if (m_HasCues && m_PlayingTree) {
@@ -241,14 +242,20 @@ void UIBaseAnimationHandler::Advance() {
         };
         RunCues(m_AnimationTree, isDue);
         RunCues(m_AnimationEvents, isDue);
+    } else {
+        // Nothing has run since the step was taken, so the animation's own update may use it as it is.
+        m_KeptStep = step;
+        m_StepKept = true;
     }
 
     if (m_DelayStart) {
+        m_StepKept = false;
         if (m_Timer <= m_StartDelay) return;
         m_DelayStart = false;
         BeginOwnAnimation();
     }
     if (m_Playing) OnAnimationUpdate();
+    m_StepKept = false;
     if (m_Timer > GetTotalDuration()) EndAnimation(false);
 }
 

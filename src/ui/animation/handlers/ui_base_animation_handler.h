@@ -106,6 +106,9 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     float TimeStep() const;
+    /// `TimeStep` within `OnAnimationUpdate`: the step that the frame's advance took, unless something was called
+    /// since (a cue, an event, the start) that might have changed the clocks.
+    float FrameStep() const { return m_StepKept ? m_KeptStep : TimeStep(); }
 
 private:
     void Update() override;
@@ -152,6 +155,9 @@ private:
     bool m_Advanced = false;
     /// It has cues or events, which a frame must look at: set wherever either list is filled.
     bool m_HasCues = false;
+    /// While the frame's advance calls `OnAnimationUpdate` with nothing called in between: the step it took then.
+    bool m_StepKept = false;
+    float m_KeptStep = 0;
 };
 
 constexpr size_t UIBaseAnimationHandler::InlineLineStart() {

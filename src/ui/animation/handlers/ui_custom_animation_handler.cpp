@@ -41,7 +41,7 @@ void UICustomAnimationHandlerBase::OnAnimationUpdate() {
         AnimateValues(1);
         return;
     }
-    m_ContentTimer += TimeStep();
+    m_ContentTimer += FrameStep();
     if (m_Loop) m_ContentTimer = std::fmod(m_ContentTimer, m_ContentDuration);
     AnimateValues(engine::Clamp01(m_ContentTimer / m_ContentDuration));
 }

@@ -20,9 +20,28 @@ public:
 
 protected:
     virtual Ref<UICustomAnimation> Content() const = 0;
-    /// Whether `Content` gives one, asked without taking a reference: a frame asks it of every handler that plays.
-    virtual bool HasContent() const = 0;
-    virtual bool HasTarget() const = 0;
+    /// Whether `Content` gives one, and whether there is a target, as last seen alive: a frame asks both of every
+    /// handler that plays, and calls nothing for them while nothing has been destroyed.
+    bool HasContent() const {
+        See();
+        return m_SawContent;
+    }
+    bool HasTarget() const {
+        See();
+        return m_SawTarget;
+    }
+    /// For a change of the content or the target: they are seen afresh at the next look.
+    void Unsee() { m_SeenAt = NeverSeen; }
+    /// Takes the content and the target again from their references, and notes what it found (`Saw`).
+    virtual void SeeAfresh() const = 0;
+    void Saw(bool content, bool target) const {
+        m_SawContent = content;
+        m_SawTarget = target;
+        m_SeenAt = engine::DestroyedCount();
+    }
+    void See() const {
+        if (m_SeenAt != engine::DestroyedCount()) SeeAfresh();
+    }
 
     // These three run only with content and a target.
     virtual void InitializeCustomAnimation() {}
@@ -34,12 +53,18 @@ protected:
     float m_ContentDuration = 0;
 
 private:
+    static constexpr uint64_t NeverSeen = ~uint64_t{0};
+
     void InitializeAnimation() override;
     void StartAnimation() override;
     void OnAnimationUpdate() override;
     void OnDisable() override;
 
     float m_ContentTimer = 0;
+    // What `See` found, and `engine::DestroyedCount` then: forgotten whenever the content or the target is set.
+    mutable uint64_t m_SeenAt = NeverSeen;
+    mutable bool m_SawContent = false;
+    mutable bool m_SawTarget = false;
     bool m_Loop = false;
 };
 
@@ -54,20 +79,18 @@ public:
     void SetAnimation(const Ref<TAnimation>& animation) {
         KillAnimation();
         m_Animation = animation;
-        m_SeenAt = NeverSeen;
+        Unsee();
     }
 
     void SetTarget(const Ref<TTarget>& target) {
         KillAnimation();
         m_Target = target;
-        m_SeenAt = NeverSeen;
+        Unsee();
     }
 
 protected:
     Ref<UICustomAnimation> Content() const final { return m_Animation; }
-    bool HasContent() const final { return LiveAnimation() != nullptr; }
-    bool HasTarget() const final { return LiveTarget() != nullptr; }
-    void OnContentValidation() override { m_SeenAt = NeverSeen; }
+    void OnContentValidation() override { Unsee(); }
 
     /// The content and the target as last seen alive (see `engine::SeenAlive`), or null: a frame of a play works
     /// through these, which lie in its line, and reads neither lifetime while nothing has been destroyed.
@@ -81,20 +104,15 @@ protected:
     }
 
 private:
-    static constexpr uint64_t NeverSeen = ~uint64_t{0};
-
-    void See() const {
+    void SeeAfresh() const final {
         static_assert(offsetof(UICustomAnimationHandler, m_SeenTarget) + sizeof(m_SeenTarget) <= FrameLineEnd(),
                       "a frame reads one line of a handler beyond its head");
-        const uint64_t destroyed = engine::DestroyedCount();
-        if (destroyed == m_SeenAt) return;
         m_SeenAnimation = m_Animation ? m_Animation.Get() : nullptr;
         m_SeenTarget = m_Target ? m_Target.Get() : nullptr;
-        m_SeenAt = destroyed;
+        Saw(m_SeenAnimation != nullptr, m_SeenTarget != nullptr);
     }
 
-    // Refreshed from the references whenever `engine::DestroyedCount` has moved, and forgotten whenever either is set.
-    mutable uint64_t m_SeenAt = NeverSeen;
+    // Refreshed from the references by `See`.
     mutable TAnimation* m_SeenAnimation = nullptr;
     mutable TTarget* m_SeenTarget = nullptr;
 
