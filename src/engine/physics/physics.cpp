@@ -539,6 +539,17 @@ struct UprightContact {
     }
 };
 
+/// A pair of a level sweep that Bullet meets, out of the sweep's own code: few sweeps have one. The sweep's shape is
+/// made at the first.
+[[gnu::noinline]] void SweepByBullet(const LevelSweep& sweep, Vector3 end, btCollisionObject* object,
+                                     std::optional<btCapsuleShape>& shape, NearestSweepHit& result) {
+    const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
+    const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
+    if (!shape) shape.emplace(sweep.Radius, 2 * sweep.HalfSegment);
+    btCollisionWorld::objectQuerySingle(&*shape, from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), result, 0);
+}
+
 /// The level sweep of an upright capsule. Its shape is made only for a pair that Bullet meets, which few sweeps have.
 bool SweepLevel(const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& hit) {
     // Those round the whole sweep.
@@ -572,14 +583,8 @@ bool SweepLevel(const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& 
             continue;
         }
         btCollisionObject* object = world.ObjectOf(each);
-        if (result.Filter.Admits(object)) {
-            // Few pairs come here: the sweep's poses are made for each.
-            const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
-            const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
-            if (!shape) shape.emplace(sweep.Radius, 2 * sweep.HalfSegment);
-            btCollisionWorld::objectQuerySingle(&*shape, from, to, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), result, 0);
-        }
+        if (result.Filter.Admits(object)) [[unlikely]]
+            SweepByBullet(sweep, end, object, shape, result);
     }
     if (!result.Object) return false;
     hit.Collider = PhysicsWorld::ColliderOf(result.Object);
