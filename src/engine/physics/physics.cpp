@@ -639,6 +639,13 @@ btQuaternion CapsuleOrientation(Vector3 point1, Vector3 point2) {
     return ToBullet(FromToRotation(Axis::Up, axis));
 }
 
+/// In the order the other colliders were made; out of the contacts' own code, as most lists hold one or none.
+[[gnu::noinline]] void SortByAge(std::vector<ColliderContact>& contacts) {
+    std::sort(contacts.begin(), contacts.end(), [](const ColliderContact& a, const ColliderContact& b) {
+        return a.Other->InstanceId() < b.Other->InstanceId();
+    });
+}
+
 } // namespace
 
 int CollectContacts(const Collider& collider, const QueryFilter& filter, std::vector<ColliderContact>& contacts) {
@@ -648,12 +655,13 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
     btCollisionObject* self = world.ObjectOf(collider);
     if (!self) return 0;
     Contacts found(filter, *self, contacts);
-    // Its shape and number as the world keeps them beside the object: the object's own are a few lines on.
+    // Its shape and number as the world keeps them beside the object: the object's own are a few lines on. Its pose
+    // and the kind and size of its shape are those the world took with the pose.
     const btCollisionShape& shape = *world.ShapeOf(collider);
     uint32_t own = 0;
     world.TryProxyNumber(collider, own);
     UprightContact upright;
-    if (!upright.Take(PhysicsWorld::Describe(self->getWorldTransform(), shape))) {
+    if (!upright.Take(world.SolidOf(own))) {
         world.World().contactTest(self, found);
     } else {
         // The candidates that Bullet's contact query would take, with the pairs it can be spared met here.
@@ -682,11 +690,8 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
         }
     }
     // Most moves touch one thing or none.
-    if (contacts.size() > 1) {
-        std::sort(contacts.begin(), contacts.end(), [](const ColliderContact& a, const ColliderContact& b) {
-            return a.Other->InstanceId() < b.Other->InstanceId();
-        });
-    }
+    if (contacts.size() > 1) [[unlikely]]
+        SortByAge(contacts);
     return CountOf(contacts);
 }
 
