@@ -59,6 +59,10 @@ void CharacterController::MakeRoomForHits() {
     m_Hits.reserve(MaxSlides);
 }
 
+inline bool CharacterController::MayHaveListeners() const {
+    return !m_Listeners.empty() || m_ListenersStamp != GetSceneObject()->ComponentsStamp();
+}
+
 CollisionFlags CharacterController::Move(Vector3 motion) {
     // A move records a hit at each slide: the room for them all is made at the first move, not at the first crowd
     // that a long fight packs in front of it.
@@ -91,8 +95,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     world.SyncOne(*this);
     m_LastMotion = end - start;
     m_Blocked = !m_Hits.empty() && m_Pinned;
-    // Most rooms hold no listener at all.
-    if (!m_Hits.empty() && IControllerHitListener::AnyExist()) TellListeners();
+    // Most rooms hold no listener at all, and in one that does, most controllers' objects hold none.
+    if (!m_Hits.empty() && IControllerHitListener::AnyExist() && MayHaveListeners()) TellListeners();
     return m_Flags;
 }
 

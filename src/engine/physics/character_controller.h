@@ -99,6 +99,8 @@ private:
     /// The listening behaviours among the components of its object, found again only when those change: a mob that
     /// slides along its neighbours meets several of them in each move.
     const std::vector<KeptListener>& Listeners();
+    /// False while the listeners found last stand and are none: a move then calls nothing to tell.
+    bool MayHaveListeners() const;
     /// The proxies of the colliders of its own scene object that are in the world, itself among them (the first few):
     /// its queries turn them all away, so what it keeps of the broadphase for a move leaves them out. Found again only
     /// when an object has joined or left the world since, as a proxy's number then may name another collider.

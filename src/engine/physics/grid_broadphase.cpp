@@ -75,12 +75,17 @@ private:
         int32_t X1;
         int32_t Z1;
     };
+    /// How many of a proxy's cells keep where its entry lies in their lists.
+    static constexpr int32_t SlotCells = 4;
     struct Proxy : btBroadphaseProxy {
         Cells Span{};
         /// Its place in `m_ByIndex` and `m_Seen`, for good.
         uint32_t Index = 0;
         bool Wide = false;
         bool Marked = false;
+        /// Where its entry lies in the list of each of its first cells, row by row (a unit covers one to four), so
+        /// that a box that moves within its cells changes its entries without a search through the lists.
+        std::array<uint32_t, SlotCells> Slots{};
     };
     /// A box as a cell lists it, with its proxy's filter group, so that a query reads the boxes of a cell in a row and
     /// reaches the proxy only of a box that it hands over. Two to a line of memory, none across two: a cell's list is
@@ -127,6 +132,16 @@ private:
     }
     void Insert(Proxy& proxy);
     void Take(Proxy& proxy);
+    /// The cell of the span at `x`, `z` in the span's order, row by row.
+    static int64_t OrdinalOf(const Cells& span, int32_t x, int32_t z) {
+        return (int64_t{z} - span.Z0) * (int64_t{span.X1} - span.X0 + 1) + (int64_t{x} - span.X0);
+    }
+    /// The proxy's entry in the list of a bucket of its span, found through the slot that the cell of that ordinal
+    /// keeps where it has one; null where the list does not hold it.
+    static Entry* EntryIn(List& list, const Proxy& proxy, int64_t ordinal);
+    /// After the entry at `slot` of a bucket's list has come there from another place in it: the slots that its
+    /// proxy keeps for that bucket.
+    void Moved(uint32_t bucket, uint32_t slot);
     /// A mark that no proxy carries yet, for a query to tell those it has handed over.
     uint32_t NextStamp();
     void NoteFilter(int group, bool marked) {
@@ -285,6 +300,8 @@ void GridBroadphase::Grid::Insert(Proxy& proxy) {
             List& list = m_Lists[bucket];
             if (list.capacity() == 0) list.reserve(CellRoom);
             if (list.empty() || list.back().Index != proxy.Index) list.push_back(entry);
+            if (const int64_t ordinal = OrdinalOf(span, x, z); ordinal < SlotCells)
+                proxy.Slots[static_cast<size_t>(ordinal)] = static_cast<uint32_t>(list.size() - 1);
             m_Heads[bucket].Groups |= static_cast<uint32_t>(entry.Group);
             Follow(bucket);
         }
@@ -292,14 +309,15 @@ void GridBroadphase::Grid::Insert(Proxy& proxy) {
 }
 
 void GridBroadphase::Grid::Take(Proxy& proxy) {
-    const auto removeOne = [&](uint32_t bucket) {
+    const auto removeOne = [&](uint32_t bucket, int64_t ordinal) {
         List& list = m_Lists[bucket];
-        auto at =
-            std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.Index == proxy.Index; });
+        Entry* const at = EntryIn(list, proxy, ordinal);
         // Gone already from a bucket that two of its cells share.
-        if (at == list.end()) return;
+        if (!at) return;
+        const bool last = at == &list.back();
         *at = list.back();
         list.pop_back();
+        if (!last) Moved(bucket, static_cast<uint32_t>(at - list.data()));
         Regroup(bucket);
     };
     if (proxy.Wide) {
@@ -310,7 +328,30 @@ void GridBroadphase::Grid::Take(Proxy& proxy) {
     }
     const Cells span = proxy.Span;
     for (int32_t z = span.Z0; z <= span.Z1; ++z) {
-        for (int32_t x = span.X0; x <= span.X1; ++x) removeOne(BucketOf(x, z));
+        for (int32_t x = span.X0; x <= span.X1; ++x) removeOne(BucketOf(x, z), OrdinalOf(span, x, z));
+    }
+}
+
+GridBroadphase::Grid::Entry* GridBroadphase::Grid::EntryIn(List& list, const Proxy& proxy, int64_t ordinal) {
+    if (ordinal < SlotCells) {
+        const uint32_t slot = proxy.Slots[static_cast<size_t>(ordinal)];
+        if (slot < list.size() && list[slot].Index == proxy.Index) [[likely]]
+            return &list[slot];
+    }
+    const auto at =
+        std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.Index == proxy.Index; });
+    return at == list.end() ? nullptr : &*at;
+}
+
+void GridBroadphase::Grid::Moved(uint32_t bucket, uint32_t slot) {
+    Proxy& owner = *m_ByIndex[m_Lists[bucket][slot].Index];
+    const Cells& span = owner.Span;
+    // Its first cells, of which one or more (that share the bucket) lie in this list.
+    int64_t ordinal = 0;
+    for (int32_t z = span.Z0; z <= span.Z1 && ordinal < SlotCells; ++z) {
+        for (int32_t x = span.X0; x <= span.X1 && ordinal < SlotCells; ++x, ++ordinal) {
+            if (BucketOf(x, z) == bucket) owner.Slots[static_cast<size_t>(ordinal)] = slot;
+        }
     }
 }
 
@@ -396,17 +437,20 @@ void GridBroadphase::Grid::SetFilter(btBroadphaseProxy* handle, int group, bool 
 template <class Change>
 void GridBroadphase::Grid::ForEachEntry(Proxy& proxy, Change&& change) {
     // A list holds a box once.
-    const auto update = [&](auto& list) {
-        for (Entry& entry : list) {
+    if (proxy.Wide) {
+        for (Entry& entry : m_Wide) {
             if (entry.Index != proxy.Index) continue;
             change(entry);
             return;
         }
-    };
-    if (proxy.Wide) return update(m_Wide);
+        return;
+    }
     const Cells& span = proxy.Span;
+    int64_t ordinal = 0;
     for (int32_t z = span.Z0; z <= span.Z1; ++z) {
-        for (int32_t x = span.X0; x <= span.X1; ++x) update(m_Lists[BucketOf(x, z)]);
+        for (int32_t x = span.X0; x <= span.X1; ++x, ++ordinal) {
+            if (Entry* const entry = EntryIn(m_Lists[BucketOf(x, z)], proxy, ordinal)) change(*entry);
+        }
     }
 }
 
@@ -589,6 +633,12 @@ bool GridBroadphase::Grid::IsSound() const {
         std::vector<uint32_t> buckets;
         for (int32_t z = proxy.Span.Z0; z <= proxy.Span.Z1; ++z) {
             for (int32_t x = proxy.Span.X0; x <= proxy.Span.X1; ++x) buckets.push_back(BucketOf(x, z));
+        }
+        // Each of its first cells keeps where its entry lies.
+        for (size_t ordinal = 0; ordinal < buckets.size() && ordinal < SlotCells; ++ordinal) {
+            const List& list = m_Lists[buckets[ordinal]];
+            const uint32_t slot = proxy.Slots[ordinal];
+            if (slot >= list.size() || list[slot].Index != proxy.Index) return false;
         }
         std::sort(buckets.begin(), buckets.end());
         buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());

@@ -539,6 +539,17 @@ struct UprightContact {
     }
 };
 
+/// A pair of a level sweep that Bullet meets, out of the sweep's own code: few sweeps have one. The sweep's shape is
+/// made at the first.
+[[gnu::noinline]] void SweepByBullet(const LevelSweep& sweep, Vector3 end, btCollisionObject* object,
+                                     std::optional<btCapsuleShape>& shape, NearestSweepHit& result) {
+    const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
+    const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
+    if (!shape) shape.emplace(sweep.Radius, 2 * sweep.HalfSegment);
+    btCollisionWorld::objectQuerySingle(&*shape, from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), result, 0);
+}
+
 /// The level sweep of an upright capsule. Its shape is made only for a pair that Bullet meets, which few sweeps have.
 bool SweepLevel(const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& hit) {
     // Those round the whole sweep.
@@ -572,14 +583,8 @@ bool SweepLevel(const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& 
             continue;
         }
         btCollisionObject* object = world.ObjectOf(each);
-        if (result.Filter.Admits(object)) {
-            // Few pairs come here: the sweep's poses are made for each.
-            const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
-            const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
-            if (!shape) shape.emplace(sweep.Radius, 2 * sweep.HalfSegment);
-            btCollisionWorld::objectQuerySingle(&*shape, from, to, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), result, 0);
-        }
+        if (result.Filter.Admits(object)) [[unlikely]]
+            SweepByBullet(sweep, end, object, shape, result);
     }
     if (!result.Object) return false;
     hit.Collider = PhysicsWorld::ColliderOf(result.Object);
@@ -634,6 +639,13 @@ btQuaternion CapsuleOrientation(Vector3 point1, Vector3 point2) {
     return ToBullet(FromToRotation(Axis::Up, axis));
 }
 
+/// In the order the other colliders were made; out of the contacts' own code, as most lists hold one or none.
+[[gnu::noinline]] void SortByAge(std::vector<ColliderContact>& contacts) {
+    std::sort(contacts.begin(), contacts.end(), [](const ColliderContact& a, const ColliderContact& b) {
+        return a.Other->InstanceId() < b.Other->InstanceId();
+    });
+}
+
 } // namespace
 
 int CollectContacts(const Collider& collider, const QueryFilter& filter, std::vector<ColliderContact>& contacts) {
@@ -643,12 +655,13 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
     btCollisionObject* self = world.ObjectOf(collider);
     if (!self) return 0;
     Contacts found(filter, *self, contacts);
-    // Its shape and number as the world keeps them beside the object: the object's own are a few lines on.
+    // Its shape and number as the world keeps them beside the object: the object's own are a few lines on. Its pose
+    // and the kind and size of its shape are those the world took with the pose.
     const btCollisionShape& shape = *world.ShapeOf(collider);
     uint32_t own = 0;
     world.TryProxyNumber(collider, own);
     UprightContact upright;
-    if (!upright.Take(PhysicsWorld::Describe(self->getWorldTransform(), shape))) {
+    if (!upright.Take(world.SolidOf(own))) {
         world.World().contactTest(self, found);
     } else {
         // The candidates that Bullet's contact query would take, with the pairs it can be spared met here.
@@ -677,11 +690,8 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
         }
     }
     // Most moves touch one thing or none.
-    if (contacts.size() > 1) {
-        std::sort(contacts.begin(), contacts.end(), [](const ColliderContact& a, const ColliderContact& b) {
-            return a.Other->InstanceId() < b.Other->InstanceId();
-        });
-    }
+    if (contacts.size() > 1) [[unlikely]]
+        SortByAge(contacts);
     return CountOf(contacts);
 }
 

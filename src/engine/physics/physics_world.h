@@ -77,6 +77,9 @@ public:
                   std::vector<GridBroadphase::Found>& found);
     /// As of the last `Sync`, for an object in the world that a gather found.
     const Solid& SolidOf(const GridBroadphase::Found& found) const { return m_Solids[found.Number]; }
+    /// As of the last `Sync`, for the object in the world whose proxy has this number (`TryProxyNumber`): what
+    /// `Describe` gives for its pose and shape.
+    const Solid& SolidOf(uint32_t number) const { return m_Solids[number]; }
     /// The object of what a gather found, as of the last `Sync`.
     btCollisionObject* ObjectOf(const GridBroadphase::Found& found) const { return m_Objects[found.Number]; }
     /// What an object that is in the world holds now.
