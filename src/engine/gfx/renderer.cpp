@@ -245,10 +245,13 @@ bool Renderer::MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const {
 }
 
 bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, BoxLanes& box) {
-    if (!mesh || mesh->VertexCount() == 0) return false;
+    if (!mesh) return false;
+    // Looked up once: each use of the reference would ask again whether the mesh is still there.
+    const Mesh& shown = *mesh;
+    if (shown.VertexCount() == 0) return false;
     // Most renderers whose bounds are asked for each frame move each frame (shots, mobs), and their kept matrices
     // would be out of date: the product, which is the same, spares the reads and writes of keeping them.
-    box = PlaceBox(place.MatrixFromParents(), mesh->GetBounds());
+    box = PlaceBox(place.MatrixFromParents(), shown.GetBounds());
     return true;
 }
 
@@ -259,11 +262,12 @@ bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, Kep
     // first lines, which the product reads as well when it has moved. A box is kept only for a mesh with vertices,
     // and the same edition has the same vertices: while the pair stands, the list of vertices, a line of the mesh
     // apart from its edition and bounds, is not read.
+    const Mesh& shown = *mesh;
     const uint64_t stamp = place.PoseStamp();
-    const uint64_t edition = mesh->Edition();
+    const uint64_t edition = shown.Edition();
     if (stamp != kept.Stamp || edition != kept.Edition) {
-        if (mesh->VertexCount() == 0) return false;
-        kept.World = PlaceBox(place.MatrixFromParents(), mesh->GetBounds());
+        if (shown.VertexCount() == 0) return false;
+        kept.World = PlaceBox(place.MatrixFromParents(), shown.GetBounds());
         kept.Stamp = stamp;
         kept.Edition = edition;
     }
