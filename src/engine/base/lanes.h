@@ -42,9 +42,16 @@ inline Float4 Max(Float4 a, Float4 b) {
     return a < b ? b : a;
 }
 
-/// `glm::abs`, lane by lane: a lane at or above zero stands (-0 too), others are negated.
+/// `glm::abs`, lane by lane: a lane at or above zero stands (-0 too), others are negated (NaN too). A negation flips
+/// the sign bit alone, so it is done as that flip where the lane does not stand, rather than as a choice between two
+/// values, which costs twice as many steps without a blend.
 inline Float4 Abs(Float4 a) {
-    return a >= Splat(0) ? a : -a;
+    const Mask4 negated = ~(a >= Splat(0)) & Mask4{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    Mask4 bits;
+    std::memcpy(&bits, &a, sizeof(bits));
+    bits ^= negated;
+    std::memcpy(&a, &bits, sizeof(a));
+    return a;
 }
 
 } // namespace engine

@@ -25,9 +25,10 @@ using BoundsFunction = bool (*)(const Renderer&, const Transform&, BoxLanes&);
 /// What the visibility test reads of each enabled renderer, kept side by side: its layer, its flags, its transform and
 /// the way to its bounds. The walk then visits no scene object to learn a layer, no lifetime to learn that a renderer
 /// is still there, and of the renderer only what its bounds read. The flags are the renderer's own, written here too
-/// whenever they change. Eight entries fill three lines of memory. A renderer that leaves leaves a hole, which the
-/// next walk closes as it passes: it moves each entry down over the holes before it, keeping their order, and writes
-/// the entry's new place under its ticket in `WalkList::PlaceOf` rather than in the renderer.
+/// whenever they change. Eight entries fill three lines of memory. A renderer that leaves leaves a hole, which a later
+/// walk closes as it passes (once the holes are an eighth of the list): it moves each entry down over the holes before
+/// it, keeping their order, and writes the entry's new place under its ticket in `WalkList::PlaceOf` rather than in
+/// the renderer.
 struct Walked {
     static constexpr uint32_t LastTicket = (1u << 24) - 1;
 
@@ -245,10 +246,13 @@ bool Renderer::MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const {
 }
 
 bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, BoxLanes& box) {
-    if (!mesh || mesh->VertexCount() == 0) return false;
+    if (!mesh) return false;
+    // Looked up once: each use of the reference would ask again whether the mesh is still there.
+    const Mesh& shown = *mesh;
+    if (shown.VertexCount() == 0) return false;
     // Most renderers whose bounds are asked for each frame move each frame (shots, mobs), and their kept matrices
     // would be out of date: the product, which is the same, spares the reads and writes of keeping them.
-    box = PlaceBox(place.MatrixFromParents(), mesh->GetBounds());
+    box = PlaceBox(place.MatrixFromParents(), shown.GetBounds());
     return true;
 }
 
@@ -259,11 +263,12 @@ bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, Kep
     // first lines, which the product reads as well when it has moved. A box is kept only for a mesh with vertices,
     // and the same edition has the same vertices: while the pair stands, the list of vertices, a line of the mesh
     // apart from its edition and bounds, is not read.
+    const Mesh& shown = *mesh;
     const uint64_t stamp = place.PoseStamp();
-    const uint64_t edition = mesh->Edition();
+    const uint64_t edition = shown.Edition();
     if (stamp != kept.Stamp || edition != kept.Edition) {
-        if (mesh->VertexCount() == 0) return false;
-        kept.World = PlaceBox(place.MatrixFromParents(), mesh->GetBounds());
+        if (shown.VertexCount() == 0) return false;
+        kept.World = PlaceBox(place.MatrixFromParents(), shown.GetBounds());
         kept.Stamp = stamp;
         kept.Edition = edition;
     }
@@ -300,12 +305,15 @@ void Renderer::UpdateVisibility() {
         }
     }
     // The walk goes over the entries themselves, once, in their order, and closes the holes as it goes: each entry
-    // that stays moves down to `kept`, behind the ones before it, and its ticket follows it there. Listeners may
+    // that stays moves down to `kept`, behind the ones before it, and its ticket follows it there. Closing a hole moves
+    // every entry after it, so a frame's few (the shots that ended, near the front) would move nearly all of them in
+    // every frame: holes stay where they are, passed over, until they are an eighth of the list. Listeners may
     // enable and disable renderers: one that leaves keeps its entry and its ticket until the walk is over, and one
     // that joins is added at the end, past the entries that were there when the walk began, and waits for the next
     // test. An entry is read afresh after each renderer's turn, as a renderer that joins may move the list. A renderer
     // that a listener destroys is disabled at once and kept until the frame is over.
     const size_t count = walk.Entries.size();
+    const bool closing = walk.Holes * 8 >= count;
     size_t kept = 0;
     const auto keep = [&walk, &kept](size_t at) {
         if (kept != at) {
@@ -340,7 +348,8 @@ void Renderer::UpdateVisibility() {
                 ++to;
             }
             Walk.Entries.resize(to);
-            // The holes before `Next` are gone; those that leaving left behind are closed by the next walk.
+            // The holes before `Next` that the walk closed are gone (those left in place count as kept); those that
+            // leaving left behind are closed by a later walk.
             Walk.Holes = Walk.Holes - (Next - Kept) - holes;
             for (const int32_t ticket : Walk.LeftInWalk) {
                 Walk.EntryOf(ticket).Item = nullptr;
@@ -386,7 +395,11 @@ void Renderer::UpdateVisibility() {
         endOfWalk.Next = i;
         const Walked& entry = walk.Entries[i];
         Renderer* renderer = entry.Item;
-        if (!renderer) continue;
+        if (!renderer) {
+            // One left in place counts as kept.
+            if (!closing) ++kept;
+            continue;
+        }
         // Kinds are only ever added, so the place of this one stays its own while listeners and a tightening enable
         // renderers of new classes and move the list.
         const uint8_t kind = entry.Kind;

@@ -280,6 +280,77 @@ TEST_F(VisibilityTest, EntriesMovedOverTheHolesStillFollowTheirRenderers) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(watches[i]->Changes, i == 2 || i == 5 ? 0 : 1) << i;
 }
 
+// A few holes stay where they are, passed over, until they are an eighth of the list: the entries behind them still
+// answer for their renderers, the events keep the order in which the renderers were enabled, a walk that a listener's
+// throw cuts short leaves nobody out, and the walk that closes them moves every entry over them.
+TEST_F(VisibilityTest, AFewHolesStayInPlaceUntilAWalkClosesThemAll) {
+    constexpr int Count = 40;
+    std::vector<Ref<MeshRenderer>> cubes;
+    std::vector<Ref<Watch>> watches;
+    std::string order;
+    for (int i = 0; i < Count; ++i) {
+        cubes.push_back(SceneObject::Create("Cube" + std::to_string(i))->AddComponent<MeshRenderer>());
+        cubes.back()->SetMesh(Mesh::Cube());
+        watches.push_back(Follow(*cubes.back()));
+        cubes.back()->BecameVisible += [&order, i] { order += "+" + std::to_string(i) + " "; };
+        cubes.back()->BecameInvisible += [&order, i] { order += "-" + std::to_string(i) + " "; };
+    }
+    const auto hidden = [&] {
+        std::string which;
+        for (int i = 0; i < Count; ++i) {
+            if (!cubes[i]->IsVisible()) which += std::to_string(i) + " ";
+        }
+        return which;
+    };
+    const auto place = [&](std::initializer_list<int> which, float x) {
+        for (const int i : which) cubes[i]->GetTransform()->SetPosition({x, 0, 0});
+    };
+    Step();
+    EXPECT_EQ(hidden(), "");
+    // Two holes of forty stay; those behind them still change.
+    order.clear();
+    cubes[1]->SetEnabled(false);
+    cubes[20]->SetEnabled(false);
+    place({30, 3}, 40);
+    Step();
+    EXPECT_EQ(order, "-1 -20 -3 -30 ");
+    EXPECT_EQ(hidden(), "1 3 20 30 ");
+    // One enabled again joins at the end, and hears after those that were there.
+    order.clear();
+    cubes[1]->SetEnabled(true);
+    place({30, 3}, 0);
+    place({35}, 40);
+    Step();
+    EXPECT_EQ(order, "+3 +30 -35 +1 ");
+    EXPECT_EQ(hidden(), "20 35 ");
+    // A listener throws halfway through a walk that leaves its holes: the next walk takes up every renderer.
+    order.clear();
+    cubes[12]->BecameInvisible += [] { throw InvalidOperationException("listener"); };
+    cubes[25]->SetEnabled(false);
+    place({12, 33}, 40);
+    EXPECT_THROW(Renderer::UpdateVisibility(), InvalidOperationException);
+    EXPECT_EQ(hidden(), "12 20 25 35 ");
+    Step();
+    EXPECT_EQ(hidden(), "12 20 25 33 35 ");
+    // The throw closed the holes behind it; four more leave, five of thirty-nine, and one walk closes them all.
+    order.clear();
+    for (const int i : {5, 6, 7, 8}) cubes[i]->SetEnabled(false);
+    place({12, 33, 35}, 0);
+    place({39}, 40);
+    Step();
+    EXPECT_EQ(order, "-5 -6 -7 -8 +12 +33 +35 -39 ");
+    EXPECT_EQ(hidden(), "5 6 7 8 20 25 39 ");
+    order.clear();
+    for (const int i : {5, 20}) cubes[i]->SetEnabled(true);
+    place({1}, 40);
+    place({39}, 0);
+    Step();
+    EXPECT_EQ(order, "+39 -1 +5 +20 ");
+    EXPECT_EQ(hidden(), "1 6 7 8 25 ");
+    // Each change was heard once: each one seen now heard one show more than it heard hides.
+    for (int i = 0; i < Count; ++i) EXPECT_EQ(watches[i]->Changes, cubes[i]->IsVisible() ? 1 : 0) << i;
+}
+
 // Renderers of several classes share the walk, each reaching its bounds in its own way. A model's body stands at the
 // identity below a shot that moves, turns and stretches every frame, as a bolt's does: it is seen exactly where the
 // shot's kept matrix puts it, across the edge of the view and back.
