@@ -177,6 +177,7 @@ void FXInstance::OnStart() {
             trail.Clear();
             trail.SetEmitting(true);
         });
+        m_TrailsEmitting = true;
     }
 
     // A place without a layer takes the instance back to layer 0 when it was given one before.
@@ -245,6 +246,7 @@ void FXInstance::ForTrails(Action action) {
 void FXInstance::HideLastingParts() {
     EnableLastingRenderers(false);
     if (Has(Trails)) ForTrails([](engine::TrailRenderer& trail) { trail.SetEmitting(false); });
+    m_TrailsEmitting = false;
 }
 
 FXLifetime::FXLifetime(const Ref<FXInstance>& instance, float lifetime, bool killOnEnd)
