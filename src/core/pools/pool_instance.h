@@ -121,7 +121,7 @@ public:
     /// Clones the template and plays the clone. With `autoLifetime` it is free again once nothing keeps it alive.
     void Initialize(const Ref<engine::SceneObject>& original, Vector3 position, Quaternion rotation,
                     const Ref<engine::Transform>& parent, bool autoLifetime, const Ref<Object>& owner);
-    /// Plays a free instance again.
+    /// Plays a free instance again, or one that `IsFreeToRestart` left in use.
     void Start(Vector3 position, Quaternion rotation, const Ref<engine::Transform>& parent, bool autoLifetime,
                const Ref<Object>& owner);
     /// Plays a free instance again where it stands, under the parent that it has, as `Start` does when given the

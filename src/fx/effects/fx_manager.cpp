@@ -137,6 +137,8 @@ void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
     ListenToUIHandlers();
     m_Transform->GetComponentsInChildren(false, m_Trails2);
     m_FirstTrail.Forget();
+    // The clone's trails emit as the template's do until a stop hides them.
+    m_TrailsEmitting = !m_Trails2.empty();
     m_Transform->GetComponentsInChildren(false, m_Light);
     m_AskedEachFrame = !(m_Meshes.empty() && m_Lines.empty() && m_Light.empty() && m_Trails2.empty());
     const std::pair<bool, Part> parts[] = {

@@ -87,7 +87,8 @@ private:
     /// reading their lists, which lie apart from each other in the instance (a trail has one renderer and nothing
     /// else).
     uint8_t m_Parts = 0;
-    /// Whether its trails were set emitting by a start and not hidden since.
+    /// Whether its trails may be emitting: since the clone was made or a start set them emitting, until they are
+    /// hidden.
     bool m_TrailsEmitting = false;
     /// The first of `m_Trails2` as last seen alive: a start, a stop and an end reach a shot's trail through this,
     /// beside the kinds, and read neither the list nor the renderer's lifetime while no object at all was destroyed.
