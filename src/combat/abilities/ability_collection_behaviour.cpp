@@ -99,6 +99,7 @@ void AbilityCollectionBehaviour::AddUpgrade(const Ref<SOAbilityUpgrade>& asset, 
     const Ref<SOAbilityUpgrade> copy = engine::Instantiate(asset);
     copy->Initialize(*m_Unit, name, resumedRun);
     m_AbilityInstances.push_back(copy);
+    ++m_InstancesStamp;
 }
 
 void AbilityCollectionBehaviour::OnAbilityAdded(const Ref<AbilityData>& ability) {
@@ -118,6 +119,7 @@ void AbilityCollectionBehaviour::Update() {
 }
 
 void AbilityCollectionBehaviour::OnDestroy() {
+    ++m_InstancesStamp;
     for (const Ref<SOAbilityUpgrade>& copy : std::exchange(m_AbilityInstances, {})) {
         copy->Terminate();
         engine::Destroy(copy);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,10 @@ private:
     void OnAbilityAdded(const Ref<AbilityData>& ability);
     std::string CopyNames() const;
     /// Every live copy that is a `T`, of those held at the start: hits and shots ask this every time, so the copies
-    /// of each kind are kept until the list changes.
+    /// of each kind are kept until the list changes, which its count of changes tells without a look at the list.
     template <class T, class F>
     void ForEach(F&& visit) const {
-        const auto copies = m_Kinds.Of<T>(m_AbilityInstances);
+        const auto copies = m_Kinds.Of<T>(m_AbilityInstances, m_InstancesStamp);
         for (const Ref<T>& copy : *copies) {
             if (copy) visit(*copy);
         }
@@ -89,6 +90,8 @@ private:
 
     std::vector<std::string> m_DefaultAbilities;
     std::vector<Ref<SOAbilityUpgrade>> m_AbilityInstances;
+    /// Goes up at every change of `m_AbilityInstances`.
+    uint32_t m_InstancesStamp = 0;
     mutable Core::Util::KeptTypedLists<SOAbilityUpgrade> m_Kinds;
     Ref<CombatUnit> m_Unit;
 };

@@ -118,7 +118,7 @@ bool TrailShape::KeptTrailIsFree(int32_t trail, const Ref<engine::Transform>& at
     if (m_TrailTemplateID != trail || m_TrailPoolID != pool) return false;
     Core::FXInstance* const kept = KeptTrail();
     return kept && kept->UseID() == m_TrailUseID && kept->IsValid() && kept->GetTransform()->Parent() == at &&
-           !kept->IsActive();
+           kept->IsFreeToRestart();
 }
 
 void TrailShape::Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) {

@@ -125,7 +125,8 @@ void AppliedStats::Initialize(const AppliedStats& copyStats) {
         m_Values.reserve(copyStats.m_Values.size());
         m_HasTables = true;
     }
-    m_ID = copyStats.m_ID;
+    // A shot's record mostly copies the stats of the giver that it copied at its last flight: the name is kept.
+    if (m_ID != copyStats.m_ID) m_ID = copyStats.m_ID;
     // A shot copies its shooter's stats at every flight: once the pooled record's tables have grown to the largest
     // set it held, a copy allocates nothing.
     m_Keys.assign(copyStats.m_Keys.begin(), copyStats.m_Keys.end());

@@ -116,6 +116,14 @@ void PoolInstance::Restart(bool autoLifetime, const Ref<Object>& owner) {
     Replay(owner);
 }
 
+bool PoolInstance::IsFreeToRestart() {
+    PoolRecord& record = *m_Record;
+    if (!record.Active || KeptByDriver(record) || !record.TryingToStop || !TransformLives() || !FinishIsQuiet())
+        return !IsActive();
+    // As `CheckFinished` would find it, short of freeing it.
+    return !IsPlaying(record);
+}
+
 void PoolInstance::Replay(const Ref<Object>& owner) {
     // Only a valid instance is started again.
     m_Object->SetActive(true);

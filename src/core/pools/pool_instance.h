@@ -121,12 +121,18 @@ public:
     /// Clones the template and plays the clone. With `autoLifetime` it is free again once nothing keeps it alive.
     void Initialize(const Ref<engine::SceneObject>& original, Vector3 position, Quaternion rotation,
                     const Ref<engine::Transform>& parent, bool autoLifetime, const Ref<Object>& owner);
-    /// Plays a free instance again.
+    /// Plays a free instance again, or one that `IsFreeToRestart` left in use.
     void Start(Vector3 position, Quaternion rotation, const Ref<engine::Transform>& parent, bool autoLifetime,
                const Ref<Object>& owner);
     /// Plays a free instance again where it stands, under the parent that it has, as `Start` does when given the
-    /// pose and parent that it already has: its last user knows that nothing moved it since.
+    /// pose and parent that it already has: its last user knows that nothing moved it since. One that
+    /// `IsFreeToRestart` found played out but left in use is taken from there, as it would be once freed.
     void Restart(bool autoLifetime, const Ref<Object>& owner);
+    /// Whether `Restart` may play it again now: it is free, or `IsActive` would free it. One that has played out
+    /// and whose finish would change nothing (`FinishIsQuiet`) stays in use, so that the restart that follows passes
+    /// it through the free set and its end for nothing: a shot's trail, stopped at the end of each flight, is asked
+    /// this at the start of the next.
+    bool IsFreeToRestart();
     /// Without `kill` the scene object stays active, and the instance is in use until nothing keeps it alive.
     void Stop(bool kill = false);
     /// From now on `Stop` does nothing.
@@ -203,6 +209,9 @@ protected:
     /// Once it has ended by itself, as it is freed: what it still shows beyond what has played out goes. Not called
     /// for a kill, nor once its object is gone.
     virtual void OnFinished() {}
+    /// Whether `OnFinished` would change nothing now, so that a use that has played out may be played again without
+    /// it. Asked only of one that is stopping and valid.
+    virtual bool FinishIsQuiet() const { return false; }
 
     /// Whether `IsActiveInternal` can ever answer true; one that cannot is not asked. Read once, as the clone is made.
     virtual bool HasInternalActivity() const { return true; }

@@ -137,6 +137,8 @@ void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
     ListenToUIHandlers();
     m_Transform->GetComponentsInChildren(false, m_Trails2);
     m_FirstTrail.Forget();
+    // The clone's trails emit as the template's do until a stop hides them.
+    m_TrailsEmitting = !m_Trails2.empty();
     m_Transform->GetComponentsInChildren(false, m_Light);
     m_AskedEachFrame = !(m_Meshes.empty() && m_Lines.empty() && m_Light.empty() && m_Trails2.empty());
     const std::pair<bool, Part> parts[] = {
@@ -177,6 +179,7 @@ void FXInstance::OnStart() {
             trail.Clear();
             trail.SetEmitting(true);
         });
+        m_TrailsEmitting = true;
     }
 
     // A place without a layer takes the instance back to layer 0 when it was given one before.
@@ -245,6 +248,7 @@ void FXInstance::ForTrails(Action action) {
 void FXInstance::HideLastingParts() {
     EnableLastingRenderers(false);
     if (Has(Trails)) ForTrails([](engine::TrailRenderer& trail) { trail.SetEmitting(false); });
+    m_TrailsEmitting = false;
 }
 
 FXLifetime::FXLifetime(const Ref<FXInstance>& instance, float lifetime, bool killOnEnd)

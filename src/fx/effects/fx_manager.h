@@ -58,6 +58,9 @@ protected:
     /// free instance go out with them. An effect that has any is asked each frame, so that they go in the frame in
     /// which the particles end rather than when the pool next looks for a free instance.
     void OnFinished() override;
+    /// With no meshes, lines or lights, only trails that are emitting are left to hide: those that a stop hid stay so,
+    /// as nothing but a start sets them emitting.
+    bool FinishIsQuiet() const override { return !(m_Parts & (Meshes | Lines | Lights)) && !m_TrailsEmitting; }
 
 private:
     /// The kinds of part that the clone has, each a list below that is not empty.
@@ -84,6 +87,9 @@ private:
     /// reading their lists, which lie apart from each other in the instance (a trail has one renderer and nothing
     /// else).
     uint8_t m_Parts = 0;
+    /// Whether its trails may be emitting: since the clone was made or a start set them emitting, until they are
+    /// hidden.
+    bool m_TrailsEmitting = false;
     /// The first of `m_Trails2` as last seen alive: a start, a stop and an end reach a shot's trail through this,
     /// beside the kinds, and read neither the list nor the renderer's lifetime while no object at all was destroyed.
     engine::SeenAlive<engine::TrailRenderer> m_FirstTrail;

@@ -33,8 +33,10 @@ public:
     static inline int Initialized = 0;
     static inline int Terminated = 0;
     static inline int Resumed = 0;
+    static inline int Updates = 0;
 
 protected:
+    void OnUpdate() override { ++Updates; }
     void OnInitialize() override {
         ++Initialized;
         Resumed += ResumedRun() ? 1 : 0;
@@ -67,7 +69,8 @@ protected:
     AbilityCollectionTest() : m_Arena(Sheets(), {{"content/abilities/Upg_Count.asset", "{ CountingUpgrade: {} }"}}) {}
 
     void SetUp() override {
-        CountingUpgrade::Initialized = CountingUpgrade::Terminated = CountingUpgrade::Resumed = 0;
+        CountingUpgrade::Initialized = CountingUpgrade::Terminated = CountingUpgrade::Resumed =
+            CountingUpgrade::Updates = 0;
         const Ref<Services::AbilityLoader> loader = Director::GetOrCreate<Services::AbilityLoader>();
         ASSERT_TRUE(StepUntil([&] { return loader->IsLoadingDone(); }));
     }
@@ -141,6 +144,22 @@ TEST_F(AbilityCollectionTest, AnUnknownUpgradeIsLeftOutAndTheRestOfTheAbilityApp
     EXPECT_THROW(collection->AddAbilityAndStats(AbilityDB::Get("Fury"), false), std::exception)
         << "a development build raises the missing upgrade";
     EXPECT_TRUE(collection->Instances().empty());
+}
+
+TEST_F(AbilityCollectionTest, ACopyGainedMidFightIsDrivenFromTheNextFrameOn) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero();
+    Step();
+    const Ref<AbilityManager> manager = Director::GetOrCreate<AbilityManager>();
+    manager->AddAbility(AbilityDB::Get("Counted"));
+    Step(3);
+    EXPECT_EQ(CountingUpgrade::Updates, 3);
+    // The copies of each kind were answered for one: the second must be among them from the next frame on.
+    manager->AddAbility(AbilityDB::Get("Counted"));
+    Step(2);
+    EXPECT_EQ(CountingUpgrade::Updates, 3 + 2 * 2);
+    hero->DestroyImmediate();
+    Step();
+    EXPECT_EQ(CountingUpgrade::Updates, 7) << "none is driven once the collection is gone";
 }
 
 TEST_F(AbilityCollectionTest, AResumedRunRestoresEachGainAndEveryCopyIsTerminatedOnce) {

@@ -119,6 +119,8 @@ TEST_F(ProjectileTest, AShotCopiesEachGiversStatsIntoTheRecordItKeeps) {
     ASSERT_EQ(second, flight);
     EXPECT_EQ(second->Stats(), record);
     EXPECT_FLOAT_EQ(damage(record), damage(m_Brute->Stats())) << "the Brute's stats, not the hero's";
+    ASSERT_NE(m_Brute->Stats()->ID(), m_Hero->Stats()->ID());
+    EXPECT_EQ(record->ID(), m_Brute->Stats()->ID()) << "and their name";
 
     second->Context().HitContext.DisposeStats();
     const Ref<AppliedStats> elsewhere = AppliedStats::CreateEmpty();
@@ -127,6 +129,7 @@ TEST_F(ProjectileTest, AShotCopiesEachGiversStatsIntoTheRecordItKeeps) {
     ASSERT_EQ(third, flight);
     EXPECT_NE(third->Stats(), elsewhere) << "the record taken from the pool has another owner";
     EXPECT_FLOAT_EQ(damage(third->Stats()), damage(m_Hero->Stats()));
+    EXPECT_EQ(third->Stats()->ID(), m_Hero->Stats()->ID());
     elsewhere->Dispose();
 }
 

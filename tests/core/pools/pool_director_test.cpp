@@ -84,6 +84,23 @@ class Spark : public PoolInstance {
 
 class SparkPool : public PoolDirector<Spark, SparkPool> {};
 
+/// A spark that counts its finishes, and says as told whether one would change anything.
+class QuietSpark : public PoolInstance {
+public:
+    static inline int Finished = 0;
+    static inline bool Quiet = true;
+
+private:
+    bool IsActiveInternal() override { return false; }
+    void OnInitialize(const Ref<SceneObject>&) override {}
+    void OnStart() override { s_Trace += "START "; }
+    void OnStop(bool) override {}
+    void OnFinished() override { ++Finished; }
+    bool FinishIsQuiet() const override { return Quiet; }
+};
+
+class QuietPool : public PoolDirector<QuietSpark, QuietPool> {};
+
 class Glow;
 /// What a `Glow` hands out to the pool, as a shot hands out its flight record.
 struct GlowState : PoolDriveState {
@@ -145,6 +162,7 @@ QUOR_REGISTER(SparkPart) {
 }
 QUOR_REGISTER(SparkPool) {}
 QUOR_REGISTER(GlowPool) {}
+QUOR_REGISTER(QuietPool) {}
 QUOR_REGISTER(Glow) {}
 QUOR_REGISTER(Ember) {}
 QUOR_REGISTER(Lamp) {
@@ -207,6 +225,40 @@ TEST_F(PoolDirectorTest, ARestartPlaysAgainWhereTheInstanceStands) {
     spark->Restart(true, nullptr);
     Step(1);
     EXPECT_EQ(Spawn(), spark) << "with its own lifetime, it is free once it has played out";
+}
+
+/// A stopped use that has played out may be played again in place: one whose finish would change nothing is taken
+/// from where it stands, without being freed and finished first, and ends as any use does.
+TEST_F(PoolDirectorTest, AUseThatPlayedOutRestartsWithoutItsFinishOnlyWhenThatIsQuiet) {
+    QuietSpark::Finished = 0;
+    const auto spawn = [&] {
+        return QuietPool::Spawn(m_Template, Vector3(1, 2, 3), engine::Euler(0, 0, 0), m_Parent, false);
+    };
+    const Ref<QuietSpark> spark = spawn();
+    const Ref<SparkPart> glow = spark->GetTransform()->GetComponent<SparkPart>();
+    spark->Stop(false);
+    glow->Glowing = true;
+    EXPECT_FALSE(spark->IsFreeToRestart()) << "a part still keeps it";
+    glow->Glowing = false;
+
+    for (const bool quiet : {true, false}) {
+        QuietSpark::Quiet = quiet;
+        const uint32_t use = spark->UseID();
+        EXPECT_TRUE(spark->IsFreeToRestart());
+        EXPECT_EQ(QuietSpark::Finished, quiet ? 0 : 1) << "freed and finished only when the finish does something";
+        s_Trace.clear();
+        spark->Restart(false, nullptr);
+        EXPECT_EQ(s_Trace, "reset0 reset3 play0 play3 START ");
+        EXPECT_NE(spark->UseID(), use);
+        EXPECT_TRUE(spark->IsActive());
+        EXPECT_NE(spawn(), spark) << "in use again";
+        spark->Stop(false);
+        QuietSpark::Finished = 0;
+    }
+    QuietSpark::Quiet = true;
+    Step(1);
+    EXPECT_EQ(spawn(), spark) << "the walk frees it once it has played out, as it frees any use";
+    EXPECT_EQ(QuietSpark::Finished, 1);
 }
 
 /// A clone's tree is walked at each stop and spawn, and the walk that it keeps follows each change of the tree.
