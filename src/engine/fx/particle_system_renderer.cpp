@@ -55,11 +55,12 @@ void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVe
     const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4 toWorld = GetTransform()->LocalToWorld();
     const float scale = SizeScale * (local ? GetTransform()->WorldScale().x : 1.0f);
+    system->SettleLooks();
     for (size_t i = 0; i < system->m_Motions.size(); ++i) {
         const ParticleSystem::Motion& particle = system->m_Motions[i];
         const ParticleSystem::Look& look = system->m_Looks[i];
         const Vector3 center = local ? MultiplyPoint(toWorld, particle.Position) : particle.Position;
-        AddBillboard(camera, center, look.Size * scale, system->CurrentColor(particle, look), quads);
+        AddBillboard(camera, center, system->m_Sizes[i] * scale, system->CurrentColor(particle, look), quads);
     }
 }
 
