@@ -74,7 +74,8 @@ void ParticleSystem::Update() {
     static_assert(line(offsetof(ParticleSystem, m_NextBurst)) == 1 && line(offsetof(ParticleSystem, m_Renderer)) == 1 &&
                   line(offsetof(ParticleSystem, m_Renderer) + sizeof(m_Renderer) - 1) == 1);
     static_assert(line(offsetof(ParticleSystem, m_Sizes)) == line(offsetof(ParticleSystem, m_TopSizeCount)) &&
-                  line(offsetof(ParticleSystem, m_LooksToDrop)) == line(offsetof(ParticleSystem, m_TopSize)));
+                  line(offsetof(ParticleSystem, m_LooksToDrop)) == line(offsetof(ParticleSystem, m_TopSize)) &&
+                  line(offsetof(ParticleSystem, m_LooksDropped)) == line(offsetof(ParticleSystem, m_TopSize)));
     // The wait's fields fill a line, and a birth's own start one.
     static_assert((offsetof(ParticleSystem, m_WaitFrom) - InlineLineStart()) % 64 == 0 &&
                   line(offsetof(ParticleSystem, m_WaitPose) + sizeof(m_WaitPose) - 1) ==
@@ -407,9 +408,11 @@ void ParticleSystem::AgeParticles(float seconds) {
             float& size = m_Sizes[at];
             if (std::abs(size) == m_TopSize && --m_TopSizeCount == 0) topGone = true;
             size = m_Sizes[static_cast<size_t>(end - first)];
-            // Its look follows when the looks are next read.
-            m_LooksToDrop.push_back(static_cast<uint32_t>(at));
-            *particle = *end;
+            // Its look follows when the looks are next read. There are never more deaths than the looks have places,
+            // and the line of them is read only here.
+            m_LooksToDrop[m_LooksDropped++] = static_cast<uint32_t>(at);
+            // As two sets of lanes, not float by float; the last one may be this one.
+            std::memmove(particle, end, sizeof(Motion));
             continue;
         }
         const Float4 moved = front + back * moveStep;
@@ -429,7 +432,7 @@ void ParticleSystem::AgeParticles(float seconds) {
         // With none left, no look is owed a place.
         if (left == 0) {
             m_Looks.clear();
-            m_LooksToDrop.clear();
+            m_LooksDropped = 0;
         }
     }
     // The box's size is the largest, kept as it changes: a step that did not change it reads no line of the sizes.
@@ -457,18 +460,18 @@ void ParticleSystem::CountTopSize() {
 
 void ParticleSystem::SettleLooks() const {
     // Each death moved the last motion into the dead one's place, and then the list was one shorter.
-    for (const uint32_t dead : m_LooksToDrop) {
-        m_Looks[dead] = m_Looks.back();
+    for (uint32_t i = 0; i < m_LooksDropped; ++i) {
+        m_Looks[m_LooksToDrop[i]] = m_Looks.back();
         m_Looks.pop_back();
     }
-    m_LooksToDrop.clear();
+    m_LooksDropped = 0;
 }
 
 void ParticleSystem::ClearParticles() {
     m_Motions.clear();
     m_Sizes.clear();
     m_Looks.clear();
-    m_LooksToDrop.clear();
+    m_LooksDropped = 0;
     m_TopSize = 0;
     m_TopSizeCount = 0;
     m_ReadStale = true;
@@ -612,8 +615,10 @@ void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
         Motion{.Position = position + velocity * age, .Lifetime = lifetime, .Velocity = velocity, .Age = age});
     m_Sizes.push_back(size);
     // The list of looks is brought in line before it grows, so that each dead one's place is still where it was.
-    if (!m_LooksToDrop.empty()) SettleLooks();
+    if (m_LooksDropped != 0) SettleLooks();
     m_Looks.push_back({.StartColor = color, .Random = random});
+    // Room for every look's place, so that no death has to make it.
+    if (m_LooksToDrop.size() < m_Looks.size()) m_LooksToDrop.resize(m_Looks.capacity());
     m_ReadStale = true;
     const float reach = std::abs(size);
     if (reach > m_TopSize) {

@@ -247,13 +247,15 @@ private:
     /// particle runs out and all of them only when the last of the largest does. The looks themselves are read only
     /// by a birth and a read of the particles.
     Lines<float> m_Sizes;
+    /// The first `m_LooksDropped` hold those places; it is never shorter than the looks, so that a death writes its
+    /// place without a test.
     mutable Lines<uint32_t> m_LooksToDrop;
+    mutable uint32_t m_LooksDropped = 0;
     float m_TopSize = 0;
     int m_TopSizeCount = 0;
 
 public:
     int MaxParticles = 1000;
-    bool ColorOverLifetimeEnabled = false;
 
 private:
     /// While waiting: since when (on the clock that it runs on), when it could first emit (seconds from then, as
@@ -278,6 +280,7 @@ public:
     /// Half the opening of the cone, in degrees, and the radius of the disc that particles leave from.
     float ShapeAngle = 25;
     float ShapeRadius = 0;
+    bool ColorOverLifetimeEnabled = false;
     /// Plays when it becomes active and enabled.
     bool PlayOnAwake = true;
     /// Else each start draws from `RandomSeed`, so that its particles repeat.
