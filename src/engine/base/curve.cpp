@@ -41,6 +41,17 @@ auto Sample(const std::vector<Key>& keys, float time, Blend blend) {
     return blend(next[-1], *next, time);
 }
 
+/// `Curve::Evaluate` of any keys and time, apart: two keys and a time within them, which most are, need none of its
+/// tests and calls.
+[[gnu::noinline]] float EvaluateAny(const Curve& curve, float time) {
+    const std::vector<Keyframe>& keys = curve.Keys();
+    if (keys.empty()) return 0;
+    const float start = keys.front().Time;
+    const float end = curve.EndTime();
+    if (time < start || time > end) time = WrapTime(time, start, end, time < start ? curve.PreWrap : curve.PostWrap);
+    return Sample(keys, time, Hermite);
+}
+
 std::atomic<uint64_t> s_LatestKeysEdition{0};
 
 uint64_t NextKeysEdition() {
@@ -110,10 +121,10 @@ bool Curve::TryFromName(std::string_view name, Curve& curve) {
 }
 
 float Curve::Evaluate(float time) const {
-    if (m_Keys.empty()) return 0;
-    const float start = m_Keys.front().Time;
-    if (time < start || time > EndTime()) time = WrapTime(time, start, EndTime(), time < start ? PreWrap : PostWrap);
-    return Sample(m_Keys, time, Hermite);
+    // Two keys and a time from the first up to the second: what the steps of any other come to, without their tests.
+    if (m_Keys.size() == 2 && m_Keys[0].Time <= time && time < m_Keys[1].Time)
+        return Hermite(m_Keys[0], m_Keys[1], time);
+    return EvaluateAny(*this, time);
 }
 
 int Curve::AddKey(const Keyframe& key) {

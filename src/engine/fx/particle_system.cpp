@@ -73,7 +73,21 @@ void ParticleSystem::Update() {
     constexpr auto line = [](size_t offset) { return (offset - InlineLineStart()) / 64; };
     static_assert(line(offsetof(ParticleSystem, m_NextBurst)) == 1 && line(offsetof(ParticleSystem, m_Renderer)) == 1 &&
                   line(offsetof(ParticleSystem, m_Renderer) + sizeof(m_Renderer) - 1) == 1);
-    static_assert(line(offsetof(ParticleSystem, m_Looks)) == line(offsetof(ParticleSystem, m_TopSizeCount)));
+    static_assert(line(offsetof(ParticleSystem, m_Sizes)) == line(offsetof(ParticleSystem, m_TopSizeCount)) &&
+                  line(offsetof(ParticleSystem, m_LooksToDrop)) == line(offsetof(ParticleSystem, m_TopSize)) &&
+                  line(offsetof(ParticleSystem, m_LooksDropped)) == line(offsetof(ParticleSystem, m_TopSize)));
+    // The wait's fields fill a line, and a birth's own start one.
+    static_assert((offsetof(ParticleSystem, m_WaitFrom) - InlineLineStart()) % 64 == 0 &&
+                  line(offsetof(ParticleSystem, m_WaitPose) + sizeof(m_WaitPose) - 1) ==
+                      line(offsetof(ParticleSystem, m_WaitFrom)) &&
+                  line(offsetof(ParticleSystem, m_Looks)) == line(offsetof(ParticleSystem, m_WaitFrom)) + 1 &&
+                  line(offsetof(ParticleSystem, ShapeRadius)) == line(offsetof(ParticleSystem, m_Looks)));
+    // A start value's mode and constants lie in one line.
+    constexpr auto within = [line](size_t offset, size_t size) { return line(offset) == line(offset + size - 1); };
+    static_assert(within(offsetof(ParticleSystem, StartColor), offsetof(MinMaxGradient, GradientMin)) &&
+                  within(offsetof(ParticleSystem, StartLifetime), offsetof(MinMaxCurve, CurveMin)) &&
+                  within(offsetof(ParticleSystem, StartSpeed), offsetof(MinMaxCurve, CurveMin)) &&
+                  within(offsetof(ParticleSystem, StartSize), offsetof(MinMaxCurve, CurveMin)));
     // Finished, or held by `Simulate`: it has nothing to do until it plays again.
     if (m_Paused || (!m_Playing && m_Motions.empty())) return SetUpdating(false);
     // A catch-up may already have run this frame; only then is the frame asked for.
@@ -390,10 +404,15 @@ void ParticleSystem::AgeParticles(float seconds) {
         const Float4 aged = back + ageStep;
         if (aged[3] >= front[3]) {
             --end;
-            Look& look = m_Looks[static_cast<size_t>(particle - first)];
-            if (std::abs(look.Size) == m_TopSize && --m_TopSizeCount == 0) topGone = true;
-            look = m_Looks[static_cast<size_t>(end - first)];
-            *particle = *end;
+            const auto at = static_cast<size_t>(particle - first);
+            float& size = m_Sizes[at];
+            if (std::abs(size) == m_TopSize && --m_TopSizeCount == 0) topGone = true;
+            size = m_Sizes[static_cast<size_t>(end - first)];
+            // Its look follows when the looks are next read. There are never more deaths than the looks have places,
+            // and the line of them is read only here.
+            m_LooksToDrop[m_LooksDropped++] = static_cast<uint32_t>(at);
+            // As two sets of lanes, not float by float; the last one may be this one.
+            std::memmove(particle, end, sizeof(Motion));
             continue;
         }
         const Float4 moved = front + back * moveStep;
@@ -404,13 +423,19 @@ void ParticleSystem::AgeParticles(float seconds) {
         high = Max(high, moved);
         ++particle;
     }
-    // The looks are read only when a particle has run out: a step reads no line of them otherwise.
+    // The sizes are read only when a particle has run out, and the looks not at all: a step reads no line of them
+    // otherwise.
     const auto left = static_cast<size_t>(end - first);
     if (left != m_Motions.size()) {
         m_Motions.resize(left);
-        m_Looks.resize(left);
+        m_Sizes.resize(left);
+        // With none left, no look is owed a place.
+        if (left == 0) {
+            m_Looks.clear();
+            m_LooksDropped = 0;
+        }
     }
-    // The box's size is the largest, kept as it changes: a step that did not change it reads no line of the looks.
+    // The box's size is the largest, kept as it changes: a step that did not change it reads no line of the sizes.
     if (topGone) {
         CountTopSize();
         m_BoxSize = m_TopSize;
@@ -422,8 +447,8 @@ void ParticleSystem::AgeParticles(float seconds) {
 void ParticleSystem::CountTopSize() {
     m_TopSize = 0;
     m_TopSizeCount = 0;
-    for (const Look& look : m_Looks) {
-        const float size = std::abs(look.Size);
+    for (const float each : m_Sizes) {
+        const float size = std::abs(each);
         if (size > m_TopSize) {
             m_TopSize = size;
             m_TopSizeCount = 1;
@@ -433,9 +458,20 @@ void ParticleSystem::CountTopSize() {
     }
 }
 
+void ParticleSystem::SettleLooks() const {
+    // Each death moved the last motion into the dead one's place, and then the list was one shorter.
+    for (uint32_t i = 0; i < m_LooksDropped; ++i) {
+        m_Looks[m_LooksToDrop[i]] = m_Looks.back();
+        m_Looks.pop_back();
+    }
+    m_LooksDropped = 0;
+}
+
 void ParticleSystem::ClearParticles() {
     m_Motions.clear();
+    m_Sizes.clear();
     m_Looks.clear();
+    m_LooksDropped = 0;
     m_TopSize = 0;
     m_TopSizeCount = 0;
     m_ReadStale = true;
@@ -449,6 +485,7 @@ Color ParticleSystem::CurrentColor(const Motion& motion, const Look& look) const
 std::span<const Particle> ParticleSystem::GetParticles() const {
     CatchUpIfWaiting();
     if (!std::exchange(m_ReadStale, false)) return m_Read;
+    SettleLooks();
     m_Read.resize(m_Motions.size());
     for (size_t i = 0; i < m_Motions.size(); ++i) {
         const Motion& motion = m_Motions[i];
@@ -457,7 +494,7 @@ std::span<const Particle> ParticleSystem::GetParticles() const {
                      .Velocity = motion.Velocity,
                      .StartColor = look.StartColor,
                      .CurrentColor = CurrentColor(motion, look),
-                     .Size = look.Size,
+                     .Size = m_Sizes[i],
                      .Lifetime = motion.Lifetime,
                      .Age = motion.Age,
                      .Random = look.Random};
@@ -576,7 +613,12 @@ void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
     }
     const Motion& born = m_Motions.emplace_back(
         Motion{.Position = position + velocity * age, .Lifetime = lifetime, .Velocity = velocity, .Age = age});
-    m_Looks.push_back({.StartColor = color, .Size = size, .Random = random});
+    m_Sizes.push_back(size);
+    // The list of looks is brought in line before it grows, so that each dead one's place is still where it was.
+    if (m_LooksDropped != 0) SettleLooks();
+    m_Looks.push_back({.StartColor = color, .Random = random});
+    // Room for every look's place, so that no death has to make it.
+    if (m_LooksToDrop.size() < m_Looks.size()) m_LooksToDrop.resize(m_Looks.capacity());
     m_ReadStale = true;
     const float reach = std::abs(size);
     if (reach > m_TopSize) {

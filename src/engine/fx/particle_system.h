@@ -102,9 +102,10 @@ private:
     friend class ParticleSystemRenderer;
 
     /// What a step reads and writes of a particle, in the system's space: two to a line, each half four lanes that a
-    /// step works on as they lie (the place moves by the velocity, the age by the step, beside them). What only its
-    /// birth, the death of the largest and a read of the particles need lies apart, in `m_Looks`, at the same place in
-    /// the list, so that a step reads less than half the memory.
+    /// step works on as they lie (the place moves by the velocity, the age by the step, beside them). Its size lies in
+    /// `m_Sizes`, sixteen to a line, which a step reads only as a particle runs out; what only its birth and a read of
+    /// the particles need lies in `m_Looks`. Both are at the same place in their lists, so that a step reads less than
+    /// half the memory.
     struct Motion {
         Vector3 Position;
         float Lifetime = 1;
@@ -113,7 +114,6 @@ private:
     };
     struct Look {
         Color StartColor;
-        float Size = 1;
         float Random = 0;
     };
 
@@ -140,8 +140,11 @@ private:
     bool CheckAuthoredValues();
     /// A particle's start colour, shaded by the colour over lifetime at its present age when that is on.
     Color CurrentColor(const Motion& motion, const Look& look) const;
+    /// `m_Looks` at the places of the particles as they are now: the deaths since it was last brought in line move
+    /// the last look into each dead one's place, in their order, as the step moved the motions.
+    void SettleLooks() const;
     void ClearParticles();
-    /// `m_TopSize` and its count afresh, from every particle's look.
+    /// `m_TopSize` and its count afresh, from every particle's size.
     void CountTopSize();
     /// Tells the renderer that keeps track whenever the system gains its first particle or loses its last.
     void ReportParticles();
@@ -168,8 +171,9 @@ private:
     // What a step reads of a system lies in two lines of memory from the first field on (`InlineLineStart`): first
     // the particles' list, the box and the flags, which the bounds read as well, then the clock, the timing and the
     // next burst's time. The bursts and the rate follow, which a step reads only when it may emit; then, in one line,
-    // what each birth reads besides the start values; then, from a line start, what the bounds read of a wait. The
-    // start values and the colour over lifetime come last.
+    // what a death reads (the sizes and the largest); then, in the next, what the bounds read of a wait; then, in one
+    // line, what each birth reads besides the start values and the sizes. The start values and the colour over
+    // lifetime come last.
 
     /// Each list begins a line of memory, so that a step of a few particles reads as few lines as their size takes.
     template <class T>
@@ -237,25 +241,27 @@ public:
     MinMaxCurve RateOverTime = 10.0f;
 
 private:
-    Lines<Look> m_Looks;
-    RandomGenerator m_Random{0};
-
-public:
-    /// Half the opening of the cone, in degrees, and the radius of the disc that particles leave from.
-    float ShapeAngle = 25;
-    float ShapeRadius = 0;
-    int MaxParticles = 1000;
-    bool ColorOverLifetimeEnabled = false;
-
-private:
-    /// The largest size among the particles (none that is not a number; 0 with none) and how many have it, kept as
-    /// they are born and run out, so that a step reads the sizes only when the last of the largest runs out.
+    /// What a death reads, in one line: the sizes, the places of the particles that ran out since the looks were
+    /// last brought in line (`SettleLooks`), and the largest size among the particles (none that is not a number; 0
+    /// with none) with how many have it, kept as they are born and run out, so that a step reads the sizes only as a
+    /// particle runs out and all of them only when the last of the largest does. The looks themselves are read only
+    /// by a birth and a read of the particles.
+    Lines<float> m_Sizes;
+    /// The first `m_LooksDropped` hold those places; it is never shorter than the looks, so that a death writes its
+    /// place without a test.
+    mutable Lines<uint32_t> m_LooksToDrop;
+    mutable uint32_t m_LooksDropped = 0;
     float m_TopSize = 0;
     int m_TopSizeCount = 0;
+
+public:
+    int MaxParticles = 1000;
+
+private:
     /// While waiting: since when (on the clock that it runs on), when it could first emit (seconds from then, as
     /// `QuietSeconds` gave), and what its particles were then, in its own space: their box, the fastest, the largest,
-    /// the longest left to live; what the bounds read of it, in the line after the birth's. Then the frame it began
-    /// in, and the pose it had.
+    /// the longest left to live; what the bounds read of it, in a line of its own. Then the frame it began in, and the
+    /// pose it had.
     double m_WaitFrom = 0;
     double m_WaitQuiet = 0;
     Vector3 m_WaitLow{0};
@@ -266,12 +272,29 @@ private:
     int m_WaitFromFrame = 0;
     uint64_t m_WaitPose = 0;
 
+    /// What each birth reads besides the start values and the sizes, in the line after the wait's.
+    mutable Lines<Look> m_Looks;
+    RandomGenerator m_Random{0};
+
 public:
+    /// Half the opening of the cone, in degrees, and the radius of the disc that particles leave from.
+    float ShapeAngle = 25;
+    float ShapeRadius = 0;
+    bool ColorOverLifetimeEnabled = false;
     /// Plays when it becomes active and enabled.
     bool PlayOnAwake = true;
     /// Else each start draws from `RandomSeed`, so that its particles repeat.
     bool AutoRandomSeed = true;
     int RandomSeed = 0;
+
+private:
+    int m_SteadyStretch = 0;
+    bool m_ReportedBadValues = false;
+    /// Where between its two ends a rate of two values lies for this start: read only for a rate that is not one
+    /// constant.
+    float m_RateLerp = 0;
+
+public:
     // Each start value's mode and constants lie within one line.
     MinMaxGradient StartColor = Color::White;
     MinMaxCurve StartLifetime = 5.0f;
@@ -287,11 +310,6 @@ public:
 private:
     /// The particles as `GetParticles` hands them out.
     mutable std::vector<Particle> m_Read;
-    int m_SteadyStretch = 0;
-    bool m_ReportedBadValues = false;
-    /// Where between its two ends a rate of two values lies for this start: read only for a rate that is not one
-    /// constant.
-    float m_RateLerp = 0;
 };
 
 constexpr size_t ParticleSystem::InlineLineStart() {

@@ -7,11 +7,7 @@
 
 namespace engine {
 
-const ParticleSystem* ParticleSystemRenderer::SystemWithParticles() const {
-    if (m_Tracked) {
-        // Most pooled effects sit idle between uses: they need no pose, and their systems are not touched.
-        return m_HasParticles ? m_TrackedSystem : nullptr;
-    }
+const ParticleSystem* ParticleSystemRenderer::FindSystem() const {
     if (!m_System) m_System = GetComponent<ParticleSystem>();
     if (!m_System) return nullptr;
     if (!m_System->m_Renderer) {
@@ -55,11 +51,12 @@ void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVe
     const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4 toWorld = GetTransform()->LocalToWorld();
     const float scale = SizeScale * (local ? GetTransform()->WorldScale().x : 1.0f);
+    system->SettleLooks();
     for (size_t i = 0; i < system->m_Motions.size(); ++i) {
         const ParticleSystem::Motion& particle = system->m_Motions[i];
         const ParticleSystem::Look& look = system->m_Looks[i];
         const Vector3 center = local ? MultiplyPoint(toWorld, particle.Position) : particle.Position;
-        AddBillboard(camera, center, look.Size * scale, system->CurrentColor(particle, look), quads);
+        AddBillboard(camera, center, system->m_Sizes[i] * scale, system->CurrentColor(particle, look), quads);
     }
 }
 
@@ -108,12 +105,16 @@ bool ParticleSystemRenderer::BoundsAt(const Transform& place, BoxLanes& box) con
 const ParticleSystemRenderer::KeptPose& ParticleSystemRenderer::PoseAt(const Transform& place) const {
     // The chain's stamp rises with any change of its poses or links, so the same stamp means the same matrix.
     const uint64_t stamp = place.PoseStamp();
-    if (stamp == m_Pose.Stamp) return m_Pose;
+    if (stamp != m_Pose.Stamp) [[unlikely]]
+        KeepPose(place, stamp);
+    return m_Pose;
+}
+
+void ParticleSystemRenderer::KeepPose(const Transform& place, uint64_t stamp) const {
     const Matrix4 matrix = place.LocalToWorld();
     for (int i = 0; i < 4; ++i) m_Pose.Columns[i] = Vector3(matrix[i]);
     m_Pose.ScaleX = place.WorldScale().x;
     m_Pose.Stamp = stamp;
-    return m_Pose;
 }
 
 BoxLanes ParticleSystemRenderer::ToWorld(const Transform& place, const BoxLanes& local, float& scaleX) const {

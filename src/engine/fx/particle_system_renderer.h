@@ -49,6 +49,9 @@ private:
     bool BoundsAt(const Transform& place, BoxLanes& box) const;
     /// `m_Pose` for that transform, brought up to date when its chain has moved since.
     const KeptPose& PoseAt(const Transform& place) const;
+    /// `m_Pose` worked out afresh for that chain's stamp: apart, as most effects stand still, so that the bounds keep
+    /// no registers for it.
+    [[gnu::noinline]] void KeepPose(const Transform& place, uint64_t stamp) const;
     /// `PlaceBox` by the kept matrix, and its scale along x.
     BoxLanes ToWorld(const Transform& place, const BoxLanes& local, float& scaleX) const;
     /// The box of the particles' centres widened by the corners of squares of `size`, as `Bounds::FromMinMax` of its
@@ -67,8 +70,15 @@ private:
     /// something it could show (particles, or ones that could be born meanwhile). With neither, the renderer is idle.
     void Follow(bool hasParticles, bool waitingToShow);
 
-    /// The system on this object, found once; none while it has no particles.
-    const ParticleSystem* SystemWithParticles() const;
+    /// The system on this object, found once; none while it has no particles. One that keeps this renderer informed
+    /// is answered inline, from its own flags.
+    const ParticleSystem* SystemWithParticles() const {
+        // Most pooled effects sit idle between uses: they need no pose, and their systems are not touched.
+        if (m_Tracked) return m_HasParticles ? m_TrackedSystem : nullptr;
+        return FindSystem();
+    }
+    /// `SystemWithParticles` of a renderer that is not kept informed, which starts to be when it can.
+    const ParticleSystem* FindSystem() const;
 
 public:
     /// Where the kept pose begins: its block starts a line of memory there (see `detail::NewInline`).

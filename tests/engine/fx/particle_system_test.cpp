@@ -149,6 +149,32 @@ TEST_F(ParticleSystemTest, AFrameMovesEachParticleAsThePlainStepsWould) {
     }
 }
 
+/// Particles that run out in any order leave each living one its own size, colour and random point, whether the
+/// particles are read at every frame or only after many deaths and births: two systems of one seed agree to the bit.
+TEST_F(ParticleSystemTest, ParticlesKeepTheirLooksThroughDeathsWhetherReadOftenOrSeldom) {
+    const std::string_view fields =
+        R"(RateOverTime: 0, StartSize: [0.1, 2], StartColor: ["#ff8000", "#0080ff"],
+           Bursts: [{ Time: 0, Count: 12 }, { Time: 0.3, Count: 9 }], Duration: 0.6, RandomSeed: 4)";
+    const Ref<ParticleSystem> often = AddSystem(fields);
+    const Ref<ParticleSystem> seldom = AddSystem(fields);
+    for (const Ref<ParticleSystem>& system : {often, seldom}) system->StartLifetime = MinMaxCurve(0.1f, 0.9f);
+    const auto same = [](const Ref<ParticleSystem>& a, const Ref<ParticleSystem>& b) {
+        const auto left = a->GetParticles();
+        const auto right = b->GetParticles();
+        return left.size() == right.size() && std::memcmp(left.data(), right.data(), left.size_bytes()) == 0;
+    };
+    int largest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Step(1, FrameSeconds * (1 + frame % 2));
+        largest = std::max(largest, often->ParticleCount());
+        // The first system's particles are read in each frame; the second's only now and then.
+        EXPECT_EQ(often->GetParticles().size(), static_cast<size_t>(often->ParticleCount()));
+        if (frame % 40 == 39) EXPECT_TRUE(same(often, seldom)) << frame;
+    }
+    EXPECT_GT(largest, 12);
+    EXPECT_TRUE(same(often, seldom));
+}
+
 TEST_F(ParticleSystemTest, StaysAliveUntilItsLastParticleDies) {
     const Ref<ParticleSystem> system =
         AddSystem("Duration: 0.5, Loop: false, RateOverTime: 0, Bursts: [{ Time: 0, Count: 3 }]");
