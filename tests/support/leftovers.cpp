@@ -1,0 +1,15 @@
+#include "support/leftovers.h"
+
+#include "engine/base/worker_queue.h"
+#include "engine/scene/scene.h"
+
+namespace test {
+
+void DestroyAllObjects() {
+    engine::WorkerQueue::WaitUntilIdle();
+    engine::Scene::UnloadAll();
+    const std::vector kept = engine::Scene::Persistent()->Roots();
+    for (auto root = kept.rbegin(); root != kept.rend(); ++root) engine::DestroyImmediate(*root);
+}
+
+} // namespace test
