@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "support/content.h"
 #include "support/engine_test.h"
+#include "support/leftovers.h"
 #include "support/source_folder.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(ConfigRecordsTest, PackedAssetsAreFoundByClassAndFollowTheHub) {
         {"builtin/Configs/Attribution2.asset", "{ AttributionConfigSO: {} }"},
     });
     folder.MustBuild();
-    engine::Resources::SetPackageFolder(folder.Output() / "package");
+    const test::InstalledPackage package(folder.Output() / "package");
 
     MHConfig::ValidateConfigs();
     EXPECT_EQ(Token(AttributionConfigSO::LoadConfig()->Data()), "B");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "content/bundles/abms.h"
 #include "content/bundles/content_abm.h"
 #include "engine/assets/resources.h"
@@ -7,6 +9,7 @@
 #include "engine/gfx/sprite.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
+#include "support/leftovers.h"
 #include "support/source_folder.h"
 
 /// The content manager against a host on loopback, which serves a small content tree. "cards" depends on "art".
@@ -22,7 +25,7 @@ protected:
         m_Server.SetHandler(m_Source.Host());
         if (exists(m_Installed / "package")) return;
         copy(m_Source.Output() / "package", m_Installed / "package", std::filesystem::copy_options::recursive);
-        engine::Resources::SetPackageFolder(m_Installed / "package");
+        m_Package.emplace(m_Installed / "package");
     }
 
     void Start() { test::StartManagers(m_Server.Url("/")); }
@@ -72,6 +75,7 @@ protected:
         {"content/extra/Hall.scene", "{ /Door: {} }"},
     }};
     TempFolder m_Installed;
+    std::optional<test::InstalledPackage> m_Package;
     ScriptedServer m_Server;
 
 private:

@@ -6,10 +6,14 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "support/engine_test.h"
+#include "support/leftovers.h"
 
 /// Builds small worlds of colliders.
 class PhysicsTest : public EngineTest {
 protected:
+    /// A ray of the next test would meet these colliders first.
+    void TearDown() override { test::DestroyAllObjects(); }
+
     static Ref<engine::BoxCollider> Box(std::string name, Vector3 position, Vector3 size, int layer = 0) {
         const auto object = Place(std::move(name), position, layer);
         const auto box = object->AddComponent<engine::BoxCollider>();

@@ -61,15 +61,19 @@ void Chrono::RegisterEarly(const Ref<IEarlyUpdatable>& updatable, int32_t sortin
 }
 
 void Chrono::DeregisterEarly(const Ref<IEarlyUpdatable>& updatable) {
-    Instance().m_EarlyUpdatables.Deregister(*updatable);
+    if (!s_Instance) return;
+    s_Instance->m_EarlyUpdatables.Deregister(*updatable);
 }
 
 void Chrono::Register(const Ref<IUpdatable>& updatable, int32_t sorting) {
     Instance().m_Updatables.Register(*updatable, updatable.Get(), sorting);
 }
 
+// Once the clock is gone, so are its lists: a deregistration (a menu that stops as the objects kept across scenes go
+// after the clock) has nothing to leave, and must not make a new clock to complain that it is not in its lists.
 void Chrono::Deregister(const Ref<IUpdatable>& updatable) {
-    Instance().m_Updatables.Deregister(*updatable);
+    if (!s_Instance) return;
+    s_Instance->m_Updatables.Deregister(*updatable);
 }
 
 void Chrono::RegisterLate(const Ref<ILateUpdatable>& updatable, int32_t sorting) {
@@ -77,7 +81,7 @@ void Chrono::RegisterLate(const Ref<ILateUpdatable>& updatable, int32_t sorting)
 }
 
 bool Chrono::DeregisterLate(const Ref<ILateUpdatable>& updatable) {
-    return Instance().m_LateUpdatables.Deregister(*updatable);
+    return s_Instance && s_Instance->m_LateUpdatables.Deregister(*updatable);
 }
 
 void Chrono::RegisterFixed(const Ref<IFixedUpdatable>& updatable, int32_t sorting) {
@@ -85,7 +89,7 @@ void Chrono::RegisterFixed(const Ref<IFixedUpdatable>& updatable, int32_t sortin
 }
 
 bool Chrono::DeregisterFixed(const Ref<IFixedUpdatable>& updatable) {
-    return Instance().m_FixedUpdatables.Deregister(*updatable);
+    return s_Instance && s_Instance->m_FixedUpdatables.Deregister(*updatable);
 }
 
 DateTime Chrono::UtcNow() {

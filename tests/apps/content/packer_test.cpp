@@ -1,5 +1,7 @@
 #include "apps/content/pack/packer.h"
 
+#include <optional>
+
 #include "engine/assets/atlas_binding.h"
 #include "engine/assets/binary_asset.h"
 #include "engine/assets/bundle_manifest.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "support/content.h"
 #include "support/engine_test.h"
+#include "support/leftovers.h"
 #include "support/source_folder.h"
 
 using namespace engine;
@@ -92,9 +95,9 @@ protected:
         return AssetBundle::LoadFromFile(m_Folder.ContentBundle(name));
     }
 
-    void BuildAndInstall() const {
+    void BuildAndInstall() {
         m_Folder.MustBuild();
-        Resources::SetPackageFolder(m_Folder.Output() / "package");
+        m_Package.emplace(m_Folder.Output() / "package");
     }
 
     static std::map<std::string, std::string> FilesOf(const SourceFolder& folder) {
@@ -111,6 +114,7 @@ protected:
     }
 
     SourceFolder m_Folder{SOURCES};
+    std::optional<test::InstalledPackage> m_Package;
 };
 
 TEST_F(PackerTest, ASceneComesBackWithItsTemplatesOverridesAndReferences) {

@@ -38,6 +38,13 @@ namespace {
 /// offline. A plain second room keeps the run going once the first is clear.
 class MobDeathTest : public EngineTest {
 protected:
+    /// The handlers count into this fixture, which the next test's battle must not reach.
+    void TearDown() override {
+        if (!m_Listening) return;
+        BattleMessage::DeregisterAction(BattleMessage::Type::WaveComplete, m_OnWave);
+        BattleMessage::DeregisterAction(BattleMessage::Type::OnUnitKilled, m_OnKilled);
+    }
+
     void Start() {
         test::LoadAccountTables(
             {{"ChapterData", "ID,ChapterRoomListID,CostID\nTest,Test,Cost_Chapter"},
@@ -52,11 +59,9 @@ protected:
         test::CreateAccount(test::Wearing({{"Cur_Energy", 20}, {"Key_ReviveUnlocked", 1}}));
         test::OpenStarterMenus();
         Step();
-        BattleMessage::RegisterAction(
-            BattleMessage::Type::WaveComplete,
-            [this](const BattleMessage::WaveCompleteData& data) { m_Waves.push_back(data.WaveCount); });
-        BattleMessage::RegisterAction(BattleMessage::Type::OnUnitKilled,
-                                      [this](const Ref<CombatUnit>&) { ++m_Killed; });
+        BattleMessage::RegisterAction(BattleMessage::Type::WaveComplete, m_OnWave);
+        BattleMessage::RegisterAction(BattleMessage::Type::OnUnitKilled, m_OnKilled);
+        m_Listening = true;
         AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
     }
 
@@ -111,6 +116,10 @@ protected:
     std::vector<int> m_Waves;
     int m_Killed = 0;
     test::RoomStateLog m_Log;
+    bool m_Listening = false;
+    const BattleMessage::Message<BattleMessage::WaveCompleteData> m_OnWave{
+        [this](const BattleMessage::WaveCompleteData& data) { m_Waves.push_back(data.WaveCount); }};
+    const BattleMessage::Message<CombatUnit> m_OnKilled{[this](const Ref<CombatUnit>&) { ++m_Killed; }};
 };
 
 TEST_F(MobDeathTest, TheHerosBoltsKillAWaveAndTheNextOneComes) {

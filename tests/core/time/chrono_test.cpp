@@ -40,6 +40,9 @@ private:
 
 class ChronoTest : public EngineTest {
 protected:
+    /// The tickers write into this fixture's trace, so none may stay in the clock for the next test.
+    void TearDown() override { Chrono::Reset(); }
+
     Ref<Ticker> Add(char name, int32_t sorting) {
         const Ref<Ticker> ticker = New<Ticker>(m_Trace, name);
         Chrono::Register(ticker, sorting);
@@ -81,6 +84,27 @@ TEST_F(ChronoTest, RegisteringAgainNeverRunsAnUpdatableTwice) {
     EXPECT_FALSE(Chrono::DeregisterLate(a));
     EXPECT_EQ(a->Registrations, 3);
     EXPECT_THAT(TakeErrors(), ElementsAre("Tried deregistering an ILateUpdatable but couldn't find its priority!"));
+}
+
+TEST_F(ChronoTest, LeavingAClockThatIsGoneMakesNoNewClockAndLogsNothing) {
+    const Ref<Ticker> a = Add('a', 0);
+    Chrono::RegisterLate(a);
+    Chrono::RegisterFixed(a);
+    Chrono::RegisterEarly(a);
+    const auto clock = engine::SceneObject::Find("Chrono");
+    ASSERT_TRUE(clock);
+    engine::DestroyImmediate(clock);
+
+    Chrono::Deregister(a);
+    Chrono::DeregisterEarly(a);
+    EXPECT_FALSE(Chrono::DeregisterLate(a));
+    EXPECT_FALSE(Chrono::DeregisterFixed(a));
+    EXPECT_FALSE(engine::SceneObject::Find("Chrono"));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+
+    // A registration after that makes the clock anew, and it runs.
+    Chrono::Register(a);
+    EXPECT_EQ(Frame(), "a");
 }
 
 TEST_F(ChronoTest, IntervalsFollowTheWallClockAndSurviveDeregistration) {

@@ -1,5 +1,7 @@
 #include "fx/models/model_viewer.h"
 
+#include <optional>
+
 #include "content/bundles/content_abm.h"
 #include "engine/assets/resources.h"
 #include "engine/gfx/camera.h"
@@ -21,6 +23,7 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
+#include "support/leftovers.h"
 #include "support/pixels.h"
 #include "support/source_folder.h"
 
@@ -76,7 +79,7 @@ protected:
         m_Source.MustBuild();
         m_Server.SetHandler(m_Source.Host());
         copy(m_Source.Output() / "package", m_Installed / "package", std::filesystem::copy_options::recursive);
-        Resources::SetPackageFolder(m_Installed / "package");
+        m_Package.emplace(m_Installed / "package");
         test::StartManagers(m_Server.Url("/"));
     }
 
@@ -110,6 +113,7 @@ protected:
         {"content/models/Bare.template", "{ /Block: {} }"},
     }};
     TempFolder m_Installed;
+    std::optional<test::InstalledPackage> m_Package;
     ScriptedServer m_Server;
 };
 

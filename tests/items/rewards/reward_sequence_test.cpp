@@ -29,6 +29,7 @@
 #include "support/allocations.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
+#include "support/leftovers.h"
 #include "support/menu_test.h"
 #include "support/tables.h"
 #include "support/test_store.h"
@@ -54,6 +55,9 @@ protected:
         test::StartContent();
         ASSERT_TRUE(StepUntil([] { return GraphicFilter::Instance()->IsLoadingDone(); }));
     }
+
+    /// The menus, their managers and the content that they loaded would meet the next test's own.
+    void TearDown() override { test::DestroyAllObjects(); }
 
     /// A top bar that shows the coin readout over a popup, so that coins can fly to it.
     static void AddTopBar() {
@@ -307,9 +311,15 @@ TEST_F(RewardSequenceTest, OnlyItemsThatTheHUDShowsFlyInAndEverySequenceIsCounte
                                                                  currency, Menu<TopOverlayMenu>()->GetTransform()));
 
     int opened = 0;
-    const auto count = [&](SequenceMenuData&) { ++opened; };
-    RewardSequenceMessage::RegisterAction(RewardSequenceMessage::Type::RewardSequenceOpened,
-                                          RewardSequenceMessage::Message<SequenceMenuData>(count));
+    const RewardSequenceMessage::Message<SequenceMenuData> count([&](SequenceMenuData&) { ++opened; });
+    RewardSequenceMessage::RegisterAction(RewardSequenceMessage::Type::RewardSequenceOpened, count);
+    // The handler counts into this frame's stack, so it leaves the registry with the frame, on every way out.
+    struct Leave {
+        const RewardSequenceMessage::Message<SequenceMenuData>& Handler;
+        ~Leave() {
+            RewardSequenceMessage::DeregisterAction(RewardSequenceMessage::Type::RewardSequenceOpened, Handler);
+        }
+    } leave{count};
     RewardSequenceUtil::SelectAndPlaySequenceMenu(Rewards({{"Cur_Soft", 30}}, ::RewardType::CurrencyOrFullScreen));
     EXPECT_TRUE(Menus()->IsMenuOpen<CurrencySequenceMenu>());
     EXPECT_FALSE(Menus()->IsMenuOpen<RewardSequenceMenu>());
