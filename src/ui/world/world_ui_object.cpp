@@ -283,12 +283,31 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
     const Ref<WorldUIObject> element =
         engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(type).Get());
     if (!element) return nullptr;
-    element->m_FXInstance = instance;
-    element->Unsee();
-    if (element->m_ListedBy.Get() != this) List(element);
-    element->Attach(anchor);
+    TakePooled(*element, instance, anchor);
     element->GetTransform()->SetPosition(element->GetOffset());
     return element;
+}
+
+Ref<WorldUIObject> WorldUIManager::RestartPooled(WorldUIObject* element, const Ref<WorldUIObject>& original,
+                                                 const Ref<Transform>& anchor) {
+    if (!element || !original) return nullptr;
+    // Held, since the restart runs the hooks of its animations.
+    const Ref<WorldUIObject> held = element;
+    const Ref<PoolInstance> instance = held->m_FXInstance;
+    const Pool& pool = RegisteredPool();
+    if (!instance || !pool.Restart || !instance->IsValid() || instance->GetTransform() != held->GetTransform() ||
+        held->GetType() != original->GetType() || !pool.Restart(original->GetSceneObject(), instance, GetTransform()))
+        return nullptr;
+    TakePooled(*held, instance, anchor);
+    return held;
+}
+
+void WorldUIManager::TakePooled(WorldUIObject& element, const Ref<PoolInstance>& instance,
+                                const Ref<Transform>& anchor) {
+    element.m_FXInstance = instance;
+    element.Unsee();
+    if (element.m_ListedBy.Get() != this) List(&element);
+    element.Attach(anchor);
 }
 
 void WorldUIManager::PreparePooled(const Ref<WorldUIObject>& original, int count) {

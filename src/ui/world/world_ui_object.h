@@ -247,6 +247,11 @@ public:
         Ref<PoolInstance> (*Spawn)(const Ref<engine::SceneObject>& original, const Ref<engine::Transform>& parent);
         /// How many instances of the template the pool holds, in use or free.
         int (*Size)(const Ref<engine::SceneObject>& original);
+        /// Plays an instance of the template that is in use again from its start, in place under the parent, when a
+        /// kill of it and then `Spawn` would hand out that very instance and would play it alike; false, having
+        /// changed nothing, when they must run.
+        bool (*Restart)(const Ref<engine::SceneObject>& original, const Ref<PoolInstance>& instance,
+                        const Ref<engine::Transform>& parent);
     };
 
     /// Empty when there is none.
@@ -264,6 +269,15 @@ public:
     Ref<T> GetOrCreatePooled(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
         // The element is a `T` already, found by that class: a kept cast only finds where the `T` lies in it.
         return engine::KeptCast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor).Get());
+    }
+
+    /// For an element in use from the effect pool that a new use of the template would retire: plays it again from
+    /// its start as the template's new use, as a kill of it and then `GetOrCreatePooled` would hand it out and play it,
+    /// when the pool can do so in place (`Pool::Restart`). Empty, having changed nothing, when the caller must kill and
+    /// spawn. Like `GetOrCreatePooled`, it leaves the placing to the caller's setup and the next pass.
+    template <class T>
+    Ref<T> RestartPooled(const Ref<T>& element, const Ref<T>& original, const Ref<engine::Transform>& anchor) {
+        return engine::KeptCast<T>(RestartPooled(element.Get(), original, anchor).Get());
     }
 
     /// Fills the effect pool of the template with `count` objects, listed here and free, unless it holds so many: a
@@ -284,6 +298,10 @@ private:
     Ref<WorldUIObject> Create(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
     Ref<WorldUIObject> GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
                                          const Ref<engine::Transform>& anchor);
+    Ref<WorldUIObject> RestartPooled(WorldUIObject* element, const Ref<WorldUIObject>& original,
+                                     const Ref<engine::Transform>& anchor);
+    /// What a pooled spawn and a restart do once the pool has played the element: it comes into use on the anchor.
+    void TakePooled(WorldUIObject& element, const Ref<PoolInstance>& instance, const Ref<engine::Transform>& anchor);
     void List(const Ref<WorldUIObject>& element);
     /// Has the frame update look at the element again, from its next pass on.
     void Watch(const WorldUIObject& element);
