@@ -276,7 +276,7 @@ Ref<WorldUIObject> WorldUIManager::Create(const Ref<WorldUIObject>& original, co
 }
 
 Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
-                                                     const Ref<Transform>& anchor) {
+                                                     const Ref<Transform>& anchor, Placing placing) {
     if (!original) return nullptr;
     const Ref<PoolInstance> instance = RegisteredPool().Spawn(original->GetSceneObject(), GetTransform());
     if (!instance) return nullptr;
@@ -284,7 +284,7 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
         engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(type).Get());
     if (!element) return nullptr;
     TakePooled(*element, instance, anchor);
-    element->GetTransform()->SetPosition(element->GetOffset());
+    if (placing == Placing::Now) element->GetTransform()->SetPosition(element->GetOffset());
     return element;
 }
 

@@ -264,17 +264,26 @@ public:
     Ref<T> GetOrCreateUIElement(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
         return Cast<T>(GetOrCreate(original, anchor));
     }
+    /// Where a pooled element handed out stands until the manager's next pass places it.
+    enum class Placing {
+        /// On its point as it is when handed out.
+        Now,
+        /// Where the pool left it: for a user whose setup gives it its point, and which hands it out before the pass
+        /// in its frame, so that the pass places it once, on its point.
+        ByNextPass,
+    };
     /// Through the effect pool: it is in use while its pooled instance is, and frees itself when that ends.
     template <class T>
-    Ref<T> GetOrCreatePooled(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
+    Ref<T> GetOrCreatePooled(const Ref<T>& original, const Ref<engine::Transform>& anchor,
+                             Placing placing = Placing::Now) {
         // The element is a `T` already, found by that class: a kept cast only finds where the `T` lies in it.
-        return engine::KeptCast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor).Get());
+        return engine::KeptCast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor, placing).Get());
     }
 
     /// For an element in use from the effect pool that a new use of the template would retire: plays it again from
     /// its start as the template's new use, as a kill of it and then `GetOrCreatePooled` would hand it out and play it,
     /// when the pool can do so in place (`Pool::Restart`). Empty, having changed nothing, when the caller must kill and
-    /// spawn. Like `GetOrCreatePooled`, it leaves the placing to the caller's setup and the next pass.
+    /// spawn. It stands where it stood until the next pass, as with `Placing::ByNextPass`.
     template <class T>
     Ref<T> RestartPooled(const Ref<T>& element, const Ref<T>& original, const Ref<engine::Transform>& anchor) {
         return engine::KeptCast<T>(RestartPooled(element.Get(), original, anchor).Get());
@@ -297,7 +306,7 @@ private:
     Ref<WorldUIObject> Reuse(const Ref<WorldUIObject>& element, const Ref<engine::Transform>& anchor);
     Ref<WorldUIObject> Create(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
     Ref<WorldUIObject> GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
-                                         const Ref<engine::Transform>& anchor);
+                                         const Ref<engine::Transform>& anchor, Placing placing);
     Ref<WorldUIObject> RestartPooled(WorldUIObject* element, const Ref<WorldUIObject>& original,
                                      const Ref<engine::Transform>& anchor);
     /// What a pooled spawn and a restart do once the pool has played the element: it comes into use on the anchor.

@@ -157,7 +157,8 @@ TEST_F(WorldUITest, HitTextsPastTheCapRetireTheOldestFirst) {
 
 /// A text that a new one retires plays again in place, as the new one, wherever a kill of it and a spawn would hand
 /// that very instance out: the same scenario run both ways shows the same texts, frame by frame, in the same
-/// instances and the same order, with the same values of their animations, and retires the same ones later.
+/// instances and the same order, with the same values of their animations and places, and retires the same ones
+/// later. Texts that the pass places first show where those placed at once do.
 TEST_F(WorldUITest, ARetiredTextPlaysAgainInPlaceAsAKilledAndSpawnedOneWould) {
     const Ref<HitText> original = test::BuildTemplate(R"({ template: "HitText_Damage" })")->GetComponent<HitText>();
     const Ref<WorldUIManager> manager = WorldUIManager::Get();
@@ -202,7 +203,9 @@ TEST_F(WorldUITest, ARetiredTextPlaysAgainInPlaceAsAKilledAndSpawnedOneWould) {
                 if (inPlace && retiring) ++(text ? trace.InPlace : trace.Refused);
                 if (!text) {
                     if (retiring) HitText::Retire(retiring);
-                    text = manager->GetOrCreatePooled(original, anchor);
+                    // As a hit does it, where the restart is tried: left for the pass to place.
+                    text = manager->GetOrCreatePooled(
+                        original, anchor, inPlace ? WorldUIManager::Placing::ByNextPass : WorldUIManager::Placing::Now);
                 }
                 ASSERT_TRUE(text);
                 texts.push_back(text);

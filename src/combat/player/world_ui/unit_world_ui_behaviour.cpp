@@ -132,13 +132,14 @@ void UnitWorldUIBehaviour::UpdateHealth(const HitInstance& hit) {
     const Ref<HitText> held = info->m_HitText;
     const Ref<WorldUIManager> manager = WorldUIManager::Get();
     // The text that this one retires plays again as this one where the pool can play it in place as it would hand it
-    // out; otherwise it ends, and the pool hands out a text.
+    // out; otherwise it ends, and the pool hands out a text. Either stands where it was until the manager's pass, which
+    // follows the hits of a frame, puts it on the point that its setup gives it.
     Ref<HitText> text =
         retiring && manager ? manager->RestartPooled(retiring, held, m_Unit->GetRootTransform()) : nullptr;
     if (!text) {
         if (retiring) HitText::Retire(retiring);
         if (!manager) return;
-        text = manager->GetOrCreatePooled(held, m_Unit->GetRootTransform());
+        text = manager->GetOrCreatePooled(held, m_Unit->GetRootTransform(), WorldUIManager::Placing::ByNextPass);
     }
     if (!text) return;
     text->Setup(hit, m_Unit, *info);
