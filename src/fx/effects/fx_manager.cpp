@@ -71,8 +71,10 @@ void ForLive(const std::vector<Ref<T>>& list, const FXInstance& instance, std::s
 }
 
 /// Whether switching the component off and on changes nothing but the marks of its canvas: a transform, the
-/// graphics and groups of a UI, and the world UI's billboards and scalers, none of which has a switch of its own.
+/// graphics and groups of a UI, and the world UI's billboards and scalers, none of which has a switch of its own, and
+/// a world UI object that says so.
 bool SwitchesQuietly(const engine::Component& component) {
+    if (const auto* element = dynamic_cast<const WorldUIObject*>(&component)) return element->SwitchesQuietly();
     const std::type_info& type = typeid(component);
     return type == typeid(engine::Transform) || type == typeid(engine::RectTransform) || type == typeid(engine::Text) ||
            type == typeid(engine::Image) || type == typeid(engine::CanvasGroup) || type == typeid(WorldUIBillboard) ||
@@ -80,8 +82,8 @@ bool SwitchesQuietly(const engine::Component& component) {
 }
 
 /// Whether `FXInstance::OnRestartInUse` switches the component off and on in place of its object: a UI animation,
-/// whose switch ends and starts it, and a world UI object, whose switch has the world UI watch it. Neither runs
-/// routines, which only the object's switch would stop.
+/// whose switch ends and starts it, and any other world UI object, whose switch has the world UI watch it. Neither
+/// runs routines, which only the object's switch would stop.
 bool SwitchedOnRestart(const engine::Component& component) {
     return Is<UI::UIBaseAnimationHandler>(&component) || Is<WorldUIObject>(&component);
 }

@@ -95,6 +95,10 @@ public:
     /// drawn, and nothing that changes in it marks its canvas for redrawing. It comes back as it then is.
     virtual bool CullsOffScreen() const { return false; }
     bool IsCulled() const { return m_Culled; }
+    /// Whether switching it off and on does nothing but have its manager watch it, which it does while in use anyway:
+    /// a kind that says so has no switch, phase or routine of its own, so that a pooled effect that plays it again in
+    /// place need not switch it (`Core::FXInstance::OnRestartInUse`).
+    virtual bool SwitchesQuietly() const { return false; }
     /// Puts it on its anchor and turns it to the main camera now, rather than in the manager's next pass: for one
     /// that shows again after that pass may have run.
     void PlaceNow();

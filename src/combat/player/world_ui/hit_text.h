@@ -43,6 +43,8 @@ public:
     Vector3 GetOffset() const override;
     /// A text that floats off screen ends there.
     bool EndsOffScreen() const override { return true; }
+    /// Its switch is the world UI object's.
+    bool SwitchesQuietly() const override { return true; }
     Vector3 CloudOffset() const { return m_CloudOffset; }
 
 private:
