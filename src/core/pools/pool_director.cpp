@@ -205,6 +205,9 @@ void PoolDirectorBase::Join(Pool& pool, const Ref<PoolInstance>& instance) {
 bool PoolDirectorBase::RestartInPlace(const Template& original, const Ref<PoolInstance>& instance, const Parent& parent,
                                       bool autoLifetime, const Ref<Object>& owner) {
     if (!parent && autoLifetime && MaxFreeStanding() > 0) return false;
+    // A template that never spawned has no instance to play again, and a refusal makes it no pool.
+    if (original.InstanceId() != m_LastTemplate && !m_Instances.contains(original.InstanceId())) return false;
+    // Found as a spawn finds it, which keeps it as the last pool spawned from.
     Pool* const pool = PoolOf(original);
     const BusyScope restarting(*this);
     const int index = instance->m_PoolIndex;
