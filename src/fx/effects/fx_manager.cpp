@@ -81,13 +81,6 @@ bool SwitchesQuietly(const engine::Component& component) {
            type == typeid(WorldUIScaler);
 }
 
-/// Whether `FXInstance::OnRestartInUse` switches the component off and on in place of its object: a UI animation,
-/// whose switch ends and starts it, and any other world UI object, whose switch has the world UI watch it. Neither
-/// runs routines, which only the object's switch would stop.
-bool SwitchedOnRestart(const engine::Component& component) {
-    return Is<UI::UIBaseAnimationHandler>(&component) || Is<WorldUIObject>(&component);
-}
-
 int ParentLayer(const Ref<engine::Transform>& transform) {
     const Ref<engine::Transform>& parent = transform->Parent();
     return parent ? parent->GetSceneObject()->Layer() : 0;
@@ -241,18 +234,17 @@ void FXInstance::OnStop(bool kill) {
 }
 
 void FXInstance::FindRestartInPlace() {
-    m_SwitchedOnRestart.clear();
     m_RestartsInPlace = false;
-    if (m_Parts != UIHandlers || !m_Interfaces.empty()) return;
+    if (m_Parts != UIHandlers || !m_Interfaces.empty() || m_UIHandlers.size() > 64) return;
+    // Of the components that switch, only the handlers are known: `OnRestartInUse` switches those of its list, which
+    // leaves out any under an object that was off as the clone was made.
+    size_t handlers = 0;
     for (const Ref<engine::Component>& component : m_Transform->GetComponentsInChildren<engine::Component>(true)) {
         if (SwitchesQuietly(*component)) continue;
-        if (!SwitchedOnRestart(*component) || m_SwitchedOnRestart.size() == 64) {
-            m_SwitchedOnRestart.clear();
-            return;
-        }
-        m_SwitchedOnRestart.push_back(Cast<engine::Behaviour>(component));
+        if (!Is<UI::UIBaseAnimationHandler>(component)) return;
+        ++handlers;
     }
-    m_RestartsInPlace = true;
+    m_RestartsInPlace = handlers == m_UIHandlers.size();
 }
 
 void FXInstance::OnRestartInUse() {
@@ -260,18 +252,19 @@ void FXInstance::OnRestartInUse() {
     for (size_t i = 0; i < m_UIHandlers.size(); ++i) {
         if (const Ref<UI::UIBaseAnimationHandler>& handler = m_UIHandlers[i]) handler->KillAnimation();
     }
-    // The switch's: only those that run hear it, and each that runs comes back last in its passes, as after the
-    // object's own switch. By index, as a callback may destroy the object.
+    // The switch's, to each handler in the order of the hierarchy: only those that run hear it, all of them off and
+    // then all on, and each comes back last in the update pass, as after the object's own switch. By index, as a
+    // callback may destroy the object.
     uint64_t switched = 0;
-    for (size_t i = 0; i < m_SwitchedOnRestart.size(); ++i) {
-        const Ref<engine::Behaviour> behaviour = m_SwitchedOnRestart[i];
-        if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
+    for (size_t i = 0; i < m_UIHandlers.size(); ++i) {
+        const Ref<UI::UIBaseAnimationHandler> handler = m_UIHandlers[i];
+        if (!handler || !handler->IsActiveAndEnabled()) continue;
         switched |= uint64_t{1} << i;
-        behaviour->SetEnabled(false);
+        handler->SetEnabled(false);
     }
-    for (size_t i = 0; i < m_SwitchedOnRestart.size(); ++i) {
-        const Ref<engine::Behaviour> behaviour = m_SwitchedOnRestart[i];
-        if (behaviour && (switched >> i & 1) != 0) behaviour->SetEnabled(true);
+    for (size_t i = 0; i < m_UIHandlers.size(); ++i) {
+        const Ref<UI::UIBaseAnimationHandler> handler = m_UIHandlers[i];
+        if (handler && (switched >> i & 1) != 0) handler->SetEnabled(true);
     }
     // What the graphics' and the groups' own switch would mark.
     if (const engine::RectTransform* rect = engine::AsRect(*m_Transform)) rect->MarkForRedraw();

@@ -8,7 +8,6 @@
 #include "ui/animation/handlers/handler_playing_listener.h"
 
 namespace engine {
-class Behaviour;
 class Light;
 class LineRenderer;
 class MeshRenderer;
@@ -65,8 +64,9 @@ protected:
     /// An effect of UI animations alone, made of parts whose switch off and on this knows (`m_RestartsInPlace`): a
     /// hit's number, which a crowded fight retires and shows again at every few hits.
     bool RestartsInUse() const override { return m_RestartsInPlace; }
-    /// Ends the animations, as a kill does, then switches off and on again the behaviours whose switch does more than
-    /// mark the canvas: all of them off, then all on, in the order of the hierarchy, as the object's switch would.
+    /// Ends the animations, as a kill does, then switches the handlers off and on again, the only parts whose switch
+    /// does more than mark the canvas: all of them off, then all on, in the order of the hierarchy, as the object's
+    /// switch would.
     void OnRestartInUse() override;
 
 private:
@@ -82,7 +82,7 @@ private:
     };
 
     void ListenToUIHandlers();
-    /// Sets `m_RestartsInPlace` and `m_SwitchedOnRestart` from the clone's parts and components.
+    /// Sets `m_RestartsInPlace` from the clone's parts and components.
     void FindRestartInPlace();
     /// Switches the meshes, lines and lights on or off, those that it has.
     void EnableLastingRenderers(bool enabled);
@@ -99,8 +99,8 @@ private:
     /// Whether its trails may be emitting: since the clone was made or a start set them emitting, until they are
     /// hidden.
     bool m_TrailsEmitting = false;
-    /// Set as the clone is made when it has UI animations and no other part, no pool behaviour, and only components
-    /// whose switch off and on `OnRestartInUse` does or that only mark the canvas for it (`RestartsInUse`).
+    /// Set as the clone is made when it has UI animations and no other part, no pool behaviour, and besides its
+    /// handlers, which `OnRestartInUse` switches, only components whose switch marks the canvas (`RestartsInUse`).
     bool m_RestartsInPlace = false;
     /// The first of `m_Trails2` as last seen alive: a start, a stop and an end reach a shot's trail through this,
     /// beside the kinds, and read neither the list nor the renderer's lifetime while no object at all was destroyed.
@@ -121,8 +121,6 @@ private:
     std::vector<Vector3> m_Scales;
     std::vector<Ref<UI::UIBaseAnimationHandler>> m_UIHandlers;
     std::vector<Ref<engine::Light>> m_Light;
-    /// What `OnRestartInUse` switches off and on, in the order of the hierarchy: at most 64.
-    std::vector<Ref<engine::Behaviour>> m_SwitchedOnRestart;
 };
 
 /// The pool of every effect. It lives from its first spawn until the game state changes, and its root is tagged
