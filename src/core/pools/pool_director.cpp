@@ -202,6 +202,24 @@ void PoolDirectorBase::Join(Pool& pool, const Ref<PoolInstance>& instance) {
     if (instance->RequiresLateUpdate()) instance->JoinLiveSet(1, &m_LateUpdating, record);
 }
 
+bool PoolDirectorBase::RestartInPlace(const Template& original, const Ref<PoolInstance>& instance, const Parent& parent,
+                                      bool autoLifetime, const Ref<Object>& owner) {
+    if (!parent && autoLifetime && MaxFreeStanding() > 0) return false;
+    // A template that never spawned has no instance to play again, and a refusal makes it no pool.
+    if (original.InstanceId() != m_LastTemplate && !m_Instances.contains(original.InstanceId())) return false;
+    // Found as a spawn finds it, which keeps it as the last pool spawned from.
+    Pool* const pool = PoolOf(original);
+    const BusyScope restarting(*this);
+    const int index = instance->m_PoolIndex;
+    if (instance->m_FreeSet != &pool->Free || index < 0 || index >= pool->Instances.Count() ||
+        pool->Instances[index] != instance)
+        return false;
+    // A spawn hands out the first free instance, and the kill would make this one free.
+    if (const int free = pool->Free.First(); free >= 0 && free < index) return false;
+    if (!instance->IsValid() || instance->GetTransform()->Parent() != (parent ? parent : GetTransform())) return false;
+    return instance->RestartInUse(autoLifetime, owner);
+}
+
 bool PoolDirectorBase::HasRoomFreeStanding(const Template& original) {
     const BusyScope asking(*this);
     const int limit = MaxFreeStanding();

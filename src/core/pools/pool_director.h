@@ -61,6 +61,12 @@ protected:
 
     Ref<PoolInstance> Instantiate(const Template& original, const Placement& placement, bool autoLifetime,
                                   const Ref<Object>& owner);
+    /// Plays the template's instance, which is in use, again in place (`PoolInstance::RestartInUse`), when a kill of it
+    /// and then a spawn of the template under `parent` (the holder when empty) would hand out that very instance: it is
+    /// of the template's pool, under that parent, and no free instance comes before it in the pool. The spawn must not
+    /// be free-standing, as that would count a use. False, having changed nothing, otherwise.
+    bool RestartInPlace(const Template& original, const Ref<PoolInstance>& instance, const Parent& parent,
+                        bool autoLifetime, const Ref<Object>& owner);
     /// Whether a free-standing spawn of the template would be let through now.
     bool HasRoomFreeStanding(const Template& original);
     /// The same answer, when it needs no question to any instance: the template is the one spawned last, and its uses
@@ -239,6 +245,15 @@ public:
             room = Instance()->HasRoomFreeStanding(original);
         if (!room) s_Refused = {id, frame};
         return room;
+    }
+
+    /// Plays the instance, which is in use, again from its start where it stands, when killing it and spawning the
+    /// template under the parent would hand it out again (`PoolDirectorBase::RestartInPlace`); false, having changed
+    /// nothing, when the caller must kill and spawn.
+    static bool RestartInUse(const Template& original, const Ref<PoolInstance>& instance, const Parent& parent,
+                             bool autoLifetime, const Ref<Object>& owner = nullptr) {
+        if (!original || !instance) return false;
+        return Instance()->RestartInPlace(original, instance, parent, autoLifetime, owner);
     }
 
     /// Stops the instance's present use after so many seconds of game time.

@@ -132,6 +132,29 @@ void PoolInstance::Replay(const Ref<Object>& owner) {
     OnStart();
 }
 
+bool PoolInstance::RestartInUse(bool autoLifetime, const Ref<Object>& owner) {
+    // A torn-down instance would ignore the stop and play on; one that has lost its object would be made again.
+    if (m_Teardown || !m_Record->Active || !IsValid() || !RestartsInUse()) return false;
+    // The stop's part: its behaviours hear of the kill, then the instance, whose object stays on.
+    m_Record->Flags |= PoolRecord::Stopped;
+    ForEach(m_Interfaces, [&](const Ref<IPoolBehaviour>& behaviour) {
+        if (behaviour) {
+            behaviour->OnStop(true);
+        } else {
+            WarnOfMissingBehaviour();
+        }
+    });
+    OnRestartInUse();
+    // The start's part, in a use of its own: it stays in use throughout, so its free and live bits are as they were.
+    ++m_Record->UseID;
+    m_Record->Flags &= ~PoolRecord::Stopped;
+    SetState(true, autoLifetime);
+    RunPasses(Missing::Warn, [](IPoolBehaviour& behaviour) { behaviour.OnReset(); });
+    Play(owner);
+    OnStart();
+    return true;
+}
+
 void PoolInstance::Stop(bool kill) {
     if (m_Teardown) return;
     m_Record->Flags |= PoolRecord::Stopped;

@@ -133,6 +133,12 @@ public:
     /// it through the free set and its end for nothing: a shot's trail, stopped at the end of each flight, is asked
     /// this at the start of the next.
     bool IsFreeToRestart();
+    /// Plays an instance that is in use again from its start, where it stands and under the parent that it has: what
+    /// `Stop(true)` and then a `Start` at its own pose and parent would do, without switching its scene object off and
+    /// on, which is most of their cost. Only for a kind that can (`RestartsInUse`); false, having changed nothing, for
+    /// any other, and for one that is free, torn down or has lost its object. Its pool's own choice of instance is its
+    /// director's to keep (`PoolDirectorBase::RestartInPlace`).
+    bool RestartInUse(bool autoLifetime, const Ref<Object>& owner);
     /// Without `kill` the scene object stays active, and the instance is in use until nothing keeps it alive.
     void Stop(bool kill = false);
     /// From now on `Stop` does nothing.
@@ -212,6 +218,12 @@ protected:
     /// Whether `OnFinished` would change nothing now, so that a use that has played out may be played again without
     /// it. Asked only of one that is stopping and valid.
     virtual bool FinishIsQuiet() const { return false; }
+    /// Whether `RestartInUse` may play it again in place: `OnRestartInUse` then does to its parts what its
+    /// `OnStop(true)` and the switch of its scene object off and on would, so that only the switch is left out.
+    virtual bool RestartsInUse() const { return false; }
+    /// For `RestartInUse`, between its behaviours' `OnStop(true)` and their `OnReset`: what its own `OnStop(true)` and
+    /// the switch off and on do to its parts, leaving the object on. `OnStart` follows, as after a start.
+    virtual void OnRestartInUse() {}
 
     /// Whether `IsActiveInternal` can ever answer true; one that cannot is not asked. Read once, as the clone is made.
     virtual bool HasInternalActivity() const { return true; }

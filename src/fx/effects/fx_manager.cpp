@@ -16,6 +16,10 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "engine/ui/rect_transform.h"
 #include "fx/animation/fx_animator_controller.h"
 #include "fx/effects/fx_components.h"
 #include "ui/animation/handlers/ui_base_animation_handler.h"
@@ -39,7 +43,13 @@ int WorldUIPoolSize(const Ref<SceneObject>& original) {
     return FXManager::Size(original);
 }
 
-const engine::Registered<WorldUIManager::Pool> s_WorldUIPool{{"FXManager", &SpawnWorldUI, &WorldUIPoolSize}};
+bool RestartWorldUI(const Ref<SceneObject>& original, const Ref<PoolInstance>& instance,
+                    const Ref<engine::Transform>& parent) {
+    return FXManager::RestartInUse(original, instance, parent, true);
+}
+
+const engine::Registered<WorldUIManager::Pool> s_WorldUIPool{
+    {"FXManager", &SpawnWorldUI, &WorldUIPoolSize, &RestartWorldUI}};
 
 /// Reports a part of the effect that has gone, in the editor; out of line, so that the loops over the parts that a
 /// start and a stop run stay short.
@@ -58,6 +68,17 @@ void ForLive(const std::vector<Ref<T>>& list, const FXInstance& instance, std::s
             WarnGone(instance, what);
         }
     }
+}
+
+/// Whether switching the component off and on changes nothing but the marks of its canvas: a transform, the
+/// graphics and groups of a UI, and the world UI's billboards and scalers, none of which has a switch of its own, and
+/// a world UI object that says so.
+bool SwitchesQuietly(const engine::Component& component) {
+    if (const auto* element = dynamic_cast<const WorldUIObject*>(&component)) return element->SwitchesQuietly();
+    const std::type_info& type = typeid(component);
+    return type == typeid(engine::Transform) || type == typeid(engine::RectTransform) || type == typeid(engine::Text) ||
+           type == typeid(engine::Image) || type == typeid(engine::CanvasGroup) || type == typeid(WorldUIBillboard) ||
+           type == typeid(WorldUIScaler);
 }
 
 int ParentLayer(const Ref<engine::Transform>& transform) {
@@ -149,6 +170,7 @@ void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
     };
     m_Parts = 0;
     for (const auto& [has, part] : parts) m_Parts |= has ? part : 0;
+    FindRestartInPlace();
 
     // The pool root has layer 0, so an effect spawned without a parent keeps the template's layers.
     m_Layer = ParentLayer(m_Transform);
@@ -209,6 +231,43 @@ void FXInstance::OnStop(bool kill) {
             next->Scale(m_ScaleBehaviours.front()->Source(), m_ScaleBehaviours.front()->GetLastScale());
     }
     if (kill && IsValid()) OwnObject().SetActive(false);
+}
+
+void FXInstance::FindRestartInPlace() {
+    m_RestartsInPlace = false;
+    if (m_Parts != UIHandlers || !m_Interfaces.empty() || m_UIHandlers.size() > 64) return;
+    // Of the components that switch, only the handlers are known: `OnRestartInUse` switches those of its list, which
+    // leaves out any under an object that was off as the clone was made.
+    size_t handlers = 0;
+    for (const Ref<engine::Component>& component : m_Transform->GetComponentsInChildren<engine::Component>(true)) {
+        if (SwitchesQuietly(*component)) continue;
+        if (!Is<UI::UIBaseAnimationHandler>(component)) return;
+        ++handlers;
+    }
+    m_RestartsInPlace = handlers == m_UIHandlers.size();
+}
+
+void FXInstance::OnRestartInUse() {
+    // The kill's part, as `OnStop` runs it.
+    for (size_t i = 0; i < m_UIHandlers.size(); ++i) {
+        if (const Ref<UI::UIBaseAnimationHandler>& handler = m_UIHandlers[i]) handler->KillAnimation();
+    }
+    // The switch's, to each handler in the order of the hierarchy: only those that run hear it, all of them off and
+    // then all on, and each comes back last in the update pass, as after the object's own switch. By index, as a
+    // callback may destroy the object.
+    uint64_t switched = 0;
+    for (size_t i = 0; i < m_UIHandlers.size(); ++i) {
+        const Ref<UI::UIBaseAnimationHandler> handler = m_UIHandlers[i];
+        if (!handler || !handler->IsActiveAndEnabled()) continue;
+        switched |= uint64_t{1} << i;
+        handler->SetEnabled(false);
+    }
+    for (size_t i = 0; i < m_UIHandlers.size(); ++i) {
+        const Ref<UI::UIBaseAnimationHandler> handler = m_UIHandlers[i];
+        if (handler && (switched >> i & 1) != 0) handler->SetEnabled(true);
+    }
+    // What the graphics' and the groups' own switch would mark.
+    if (const engine::RectTransform* rect = engine::AsRect(*m_Transform)) rect->MarkForRedraw();
 }
 
 void FXInstance::OnFinished() {

@@ -61,6 +61,13 @@ protected:
     /// With no meshes, lines or lights, only trails that are emitting are left to hide: those that a stop hid stay so,
     /// as nothing but a start sets them emitting.
     bool FinishIsQuiet() const override { return !(m_Parts & (Meshes | Lines | Lights)) && !m_TrailsEmitting; }
+    /// An effect of UI animations alone, made of parts whose switch off and on this knows (`m_RestartsInPlace`): a
+    /// hit's number, which a crowded fight retires and shows again at every few hits.
+    bool RestartsInUse() const override { return m_RestartsInPlace; }
+    /// Ends the animations, as a kill does, then switches the handlers off and on again, the only parts whose switch
+    /// does more than mark the canvas: all of them off, then all on, in the order of the hierarchy, as the object's
+    /// switch would.
+    void OnRestartInUse() override;
 
 private:
     /// The kinds of part that the clone has, each a list below that is not empty.
@@ -75,6 +82,8 @@ private:
     };
 
     void ListenToUIHandlers();
+    /// Sets `m_RestartsInPlace` from the clone's parts and components.
+    void FindRestartInPlace();
     /// Switches the meshes, lines and lights on or off, those that it has.
     void EnableLastingRenderers(bool enabled);
     void HideLastingParts();
@@ -90,6 +99,9 @@ private:
     /// Whether its trails may be emitting: since the clone was made or a start set them emitting, until they are
     /// hidden.
     bool m_TrailsEmitting = false;
+    /// Set as the clone is made when it has UI animations and no other part, no pool behaviour, and besides its
+    /// handlers, which `OnRestartInUse` switches, only components whose switch marks the canvas (`RestartsInUse`).
+    bool m_RestartsInPlace = false;
     /// The first of `m_Trails2` as last seen alive: a start, a stop and an end reach a shot's trail through this,
     /// beside the kinds, and read neither the list nor the renderer's lifetime while no object at all was destroyed.
     engine::SeenAlive<engine::TrailRenderer> m_FirstTrail;

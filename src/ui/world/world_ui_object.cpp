@@ -276,19 +276,38 @@ Ref<WorldUIObject> WorldUIManager::Create(const Ref<WorldUIObject>& original, co
 }
 
 Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
-                                                     const Ref<Transform>& anchor) {
+                                                     const Ref<Transform>& anchor, Placing placing) {
     if (!original) return nullptr;
     const Ref<PoolInstance> instance = RegisteredPool().Spawn(original->GetSceneObject(), GetTransform());
     if (!instance) return nullptr;
     const Ref<WorldUIObject> element =
         engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(type).Get());
     if (!element) return nullptr;
-    element->m_FXInstance = instance;
-    element->Unsee();
-    if (element->m_ListedBy.Get() != this) List(element);
-    element->Attach(anchor);
-    element->GetTransform()->SetPosition(element->GetOffset());
+    TakePooled(*element, instance, anchor);
+    if (placing == Placing::Now) element->GetTransform()->SetPosition(element->GetOffset());
     return element;
+}
+
+Ref<WorldUIObject> WorldUIManager::RestartPooled(WorldUIObject* element, const Ref<WorldUIObject>& original,
+                                                 const Ref<Transform>& anchor) {
+    if (!element || !original) return nullptr;
+    // Held, since the restart runs the hooks of its animations.
+    const Ref<WorldUIObject> held = element;
+    const Ref<PoolInstance> instance = held->m_FXInstance;
+    const Pool& pool = RegisteredPool();
+    if (!instance || !pool.Restart || !instance->IsValid() || instance->GetTransform() != held->GetTransform() ||
+        held->GetType() != original->GetType() || !pool.Restart(original->GetSceneObject(), instance, GetTransform()))
+        return nullptr;
+    TakePooled(*held, instance, anchor);
+    return held;
+}
+
+void WorldUIManager::TakePooled(WorldUIObject& element, const Ref<PoolInstance>& instance,
+                                const Ref<Transform>& anchor) {
+    element.m_FXInstance = instance;
+    element.Unsee();
+    if (element.m_ListedBy.Get() != this) List(&element);
+    element.Attach(anchor);
 }
 
 void WorldUIManager::PreparePooled(const Ref<WorldUIObject>& original, int count) {

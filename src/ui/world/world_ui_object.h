@@ -95,6 +95,10 @@ public:
     /// drawn, and nothing that changes in it marks its canvas for redrawing. It comes back as it then is.
     virtual bool CullsOffScreen() const { return false; }
     bool IsCulled() const { return m_Culled; }
+    /// Whether switching it off and on does nothing but have its manager watch it, which it does while in use anyway:
+    /// a kind that says so has no switch, phase or routine of its own, so that a pooled effect that plays it again in
+    /// place need not switch it (`Core::FXInstance::OnRestartInUse`).
+    virtual bool SwitchesQuietly() const { return false; }
     /// Puts it on its anchor and turns it to the main camera now, rather than in the manager's next pass: for one
     /// that shows again after that pass may have run.
     void PlaceNow();
@@ -247,6 +251,11 @@ public:
         Ref<PoolInstance> (*Spawn)(const Ref<engine::SceneObject>& original, const Ref<engine::Transform>& parent);
         /// How many instances of the template the pool holds, in use or free.
         int (*Size)(const Ref<engine::SceneObject>& original);
+        /// Plays an instance of the template that is in use again from its start, in place under the parent, when a
+        /// kill of it and then `Spawn` would hand out that very instance and would play it alike; false, having
+        /// changed nothing, when they must run.
+        bool (*Restart)(const Ref<engine::SceneObject>& original, const Ref<PoolInstance>& instance,
+                        const Ref<engine::Transform>& parent);
     };
 
     /// Empty when there is none.
@@ -259,11 +268,29 @@ public:
     Ref<T> GetOrCreateUIElement(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
         return Cast<T>(GetOrCreate(original, anchor));
     }
+    /// Where a pooled element handed out stands until the manager's next pass places it.
+    enum class Placing {
+        /// On its point as it is when handed out.
+        Now,
+        /// Where the pool left it: for a user whose setup gives it its point, and which hands it out before the pass
+        /// in its frame, so that the pass places it once, on its point.
+        ByNextPass,
+    };
     /// Through the effect pool: it is in use while its pooled instance is, and frees itself when that ends.
     template <class T>
-    Ref<T> GetOrCreatePooled(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
+    Ref<T> GetOrCreatePooled(const Ref<T>& original, const Ref<engine::Transform>& anchor,
+                             Placing placing = Placing::Now) {
         // The element is a `T` already, found by that class: a kept cast only finds where the `T` lies in it.
-        return engine::KeptCast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor).Get());
+        return engine::KeptCast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor, placing).Get());
+    }
+
+    /// For an element in use from the effect pool that a new use of the template would retire: plays it again from
+    /// its start as the template's new use, as a kill of it and then `GetOrCreatePooled` would hand it out and play it,
+    /// when the pool can do so in place (`Pool::Restart`). Empty, having changed nothing, when the caller must kill and
+    /// spawn. It stands where it stood until the next pass, as with `Placing::ByNextPass`.
+    template <class T>
+    Ref<T> RestartPooled(const Ref<T>& element, const Ref<T>& original, const Ref<engine::Transform>& anchor) {
+        return engine::KeptCast<T>(RestartPooled(element.Get(), original, anchor).Get());
     }
 
     /// Fills the effect pool of the template with `count` objects, listed here and free, unless it holds so many: a
@@ -283,7 +310,11 @@ private:
     Ref<WorldUIObject> Reuse(const Ref<WorldUIObject>& element, const Ref<engine::Transform>& anchor);
     Ref<WorldUIObject> Create(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
     Ref<WorldUIObject> GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
-                                         const Ref<engine::Transform>& anchor);
+                                         const Ref<engine::Transform>& anchor, Placing placing);
+    Ref<WorldUIObject> RestartPooled(WorldUIObject* element, const Ref<WorldUIObject>& original,
+                                     const Ref<engine::Transform>& anchor);
+    /// What a pooled spawn and a restart do once the pool has played the element: it comes into use on the anchor.
+    void TakePooled(WorldUIObject& element, const Ref<PoolInstance>& instance, const Ref<engine::Transform>& anchor);
     void List(const Ref<WorldUIObject>& element);
     /// Has the frame update look at the element again, from its next pass on.
     void Watch(const WorldUIObject& element);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -37,6 +39,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_painter.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
@@ -150,6 +153,117 @@ TEST_F(WorldUITest, HitTextsPastTheCapRetireTheOldestFirst) {
     EXPECT_NE(uses(), floating);
     EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), clones);
     ASSERT_TRUE(StepUntil([] { return ShownNumbers().empty(); }, 3));
+}
+
+/// A text that a new one retires plays again in place, as the new one, wherever a kill of it and a spawn would hand
+/// that very instance out: the same scenario run both ways shows the same texts, frame by frame, in the same
+/// instances and the same order, with the same values of their animations and places, and retires the same ones
+/// later. Texts that the pass places first show where those placed at once do.
+TEST_F(WorldUITest, ARetiredTextPlaysAgainInPlaceAsAKilledAndSpawnedOneWould) {
+    const Ref<HitText> original = test::BuildTemplate(R"({ template: "HitText_Damage" })")->GetComponent<HitText>();
+    const Ref<WorldUIManager> manager = WorldUIManager::Get();
+    const Ref<engine::Transform> anchor = m_Brute->GetRootTransform();
+    const Ref<SOHit> nothing = New<SOHit>();
+    std::vector<const HitText*> clones;
+    const auto identity = [&](const HitText& text) {
+        const auto found = std::ranges::find(clones, &text);
+        if (found != clones.end()) return static_cast<int>(found - clones.begin());
+        clones.push_back(&text);
+        return CountOf(clones) - 1;
+    };
+    struct Shown {
+        int Text;
+        uint32_t Use;
+        std::string Number;
+        float Alpha;
+        Vector3 NumberScale;
+        Vector3 Position;
+        Quaternion Rotation;
+        int Sibling;
+        bool operator==(const Shown&) const = default;
+    };
+    struct Trace {
+        std::vector<std::vector<Shown>> Frames;
+        std::vector<int> Retired;
+        int InPlace = 0;
+        int Refused = 0;
+    };
+    const engine::RandomState seed = engine::Random::Global().State();
+    const auto run = [&](bool inPlace) {
+        Trace trace;
+        std::vector<Ref<HitText>> texts;
+        std::map<int, uint32_t> firstUse;
+        engine::Random::Global().SetState(seed);
+        const auto show = [&](Vector3 at) {
+            HitInstance::Apply(HitContext(*m_Hero), *m_Brute, nothing, {at, {}, {}}, [&](HitInstance& hit) {
+                Ref<HitText> retiring;
+                ASSERT_TRUE(HitText::MakeRoom(retiring));
+                if (retiring) trace.Retired.push_back(identity(*retiring));
+                Ref<HitText> text = inPlace && retiring ? manager->RestartPooled(retiring, original, anchor) : nullptr;
+                if (inPlace && retiring) ++(text ? trace.InPlace : trace.Refused);
+                if (!text) {
+                    if (retiring) HitText::Retire(retiring);
+                    // As a hit does it, where the restart is tried: left for the pass to place.
+                    text = manager->GetOrCreatePooled(
+                        original, anchor, inPlace ? WorldUIManager::Placing::ByNextPass : WorldUIManager::Placing::Now);
+                }
+                ASSERT_TRUE(text);
+                texts.push_back(text);
+                text->Setup(hit, m_Brute, HitTextInfo{});
+                HitText::Admit(text);
+            });
+        };
+        const auto record = [&] {
+            std::vector<Shown> frame;
+            for (const Ref<HitTextDamage>& text : engine::FindObjectsOfType<HitTextDamage>()) {
+                if (!text->IsInUse()) continue;
+                // Only this template's texts show: a hit that changes nothing shows none of the unit's own.
+                EXPECT_NE(std::ranges::find(texts, Ref<HitText>(text)), texts.end());
+                const int id = identity(*text);
+                const uint32_t use = text->FXInstance()->UseID();
+                firstUse.try_emplace(id, use);
+                const engine::Transform& number = *text->DamageText()->GetTransform();
+                frame.push_back({id, use - firstUse[id], text->DamageText()->GetText(),
+                                 text->GetComponent<engine::CanvasGroup>()->Alpha(), number.LocalScale(),
+                                 text->GetTransform()->Position(), text->GetTransform()->Rotation(),
+                                 text->GetTransform()->SiblingIndex()});
+            }
+            std::ranges::sort(frame, {}, &Shown::Text);
+            trace.Frames.push_back(std::move(frame));
+        };
+        // As many as may float, over a few points, four to a frame; then, once they have been read, a new one a frame.
+        for (int i = 0; i < HitText::MaxLive; ++i) {
+            show({-2.5f + 0.1f * static_cast<float>(i % 7), 1, 1});
+            if (i % 4 == 3) {
+                Step();
+                record();
+            }
+        }
+        StepFor(static_cast<float>(HitText::MinShown));
+        record();
+        for (int i = 0; i < 8; ++i) {
+            // A young text ends early, and lies in the pool before the oldest: from then on a new text takes the first
+            // free one, and a kill and a spawn would not hand out the one retired.
+            if (i == 3) HitText::Retire(texts.at(HitText::MaxLive + 1));
+            show({2.5f, 1, 1 + 0.2f * static_cast<float>(i)});
+            Step();
+            record();
+        }
+        while (!trace.Frames.back().empty()) {
+            Step();
+            record();
+        }
+        return trace;
+    };
+    // Once to fill the template's pool, so that both runs find its texts made and free.
+    run(false);
+    const Trace spawned = run(false);
+    const Trace restarted = run(true);
+    EXPECT_GT(restarted.InPlace, 0);
+    EXPECT_GT(restarted.Refused, 0) << "a free text before the retired one is handed out instead";
+    EXPECT_EQ(spawned.Retired, restarted.Retired);
+    ASSERT_EQ(spawned.Frames.size(), restarted.Frames.size());
+    for (size_t i = 0; i < spawned.Frames.size(); ++i) EXPECT_TRUE(spawned.Frames[i] == restarted.Frames[i]) << i;
 }
 
 /// What nobody can see costs nothing: a hit off screen makes no text, and a text that floats off screen ends. The hit

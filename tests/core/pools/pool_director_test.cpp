@@ -101,6 +101,14 @@ private:
 
 class QuietPool : public PoolDirector<QuietSpark, QuietPool> {};
 
+/// A spark whose parts' switch off and on does nothing, so that it may play again in place while in use.
+class SteadySpark : public Spark {
+    bool RestartsInUse() const override { return true; }
+    void OnRestartInUse() override { s_Trace += "SWITCH "; }
+};
+
+class SteadySparkPool : public PoolDirector<SteadySpark, SteadySparkPool> {};
+
 class Glow;
 /// What a `Glow` hands out to the pool, as a shot hands out its flight record.
 struct GlowState : PoolDriveState {
@@ -161,6 +169,7 @@ QUOR_REGISTER(SparkPart) {
     QUOR_FIELDS(Order);
 }
 QUOR_REGISTER(SparkPool) {}
+QUOR_REGISTER(SteadySparkPool) {}
 QUOR_REGISTER(GlowPool) {}
 QUOR_REGISTER(QuietPool) {}
 QUOR_REGISTER(Glow) {}
@@ -259,6 +268,46 @@ TEST_F(PoolDirectorTest, AUseThatPlayedOutRestartsWithoutItsFinishOnlyWhenThatIs
     Step(1);
     EXPECT_EQ(spawn(), spark) << "the walk frees it once it has played out, as it frees any use";
     EXPECT_EQ(QuietSpark::Finished, 1);
+}
+
+/// An instance in use plays again in place only where a kill and a spawn under the same parent would hand out that
+/// very instance, and only when its kind can: then in one new use, with a kill's hooks and then a start's, its object
+/// left on where it stands. Anywhere else nothing changes, and the caller kills and spawns.
+TEST_F(PoolDirectorTest, AnInstanceInUseRestartsInPlaceOnlyWhereASpawnWouldHandItOut) {
+    const auto spawn = [&](const Ref<engine::Transform>& parent) {
+        return SteadySparkPool::Spawn(m_Template, Vector3(1, 2, 3), engine::Euler(0, 0, 0), parent, false);
+    };
+    const Ref<SteadySpark> first = spawn(m_Parent);
+    const Ref<SteadySpark> second = spawn(m_Parent);
+    const Ref<SteadySpark> third = spawn(nullptr);
+    second->GetTransform()->SetLocalPosition({0, 4, 0});
+    const uint32_t use = second->UseID();
+    s_Trace.clear();
+    EXPECT_TRUE(SteadySparkPool::RestartInUse(m_Template, second, m_Parent, false));
+    EXPECT_EQ(s_Trace, "kill3 kill0 SWITCH reset0 reset3 play0 play3 START ");
+    EXPECT_EQ(second->UseID(), use + 1);
+    EXPECT_TRUE(second->IsActive());
+    EXPECT_TRUE(IsShown(second));
+    EXPECT_EQ(second->GetTransform()->LocalPosition(), Vector3(0, 4, 0));
+
+    // Refused: under another parent than the spawn's, of another template, of a kind that cannot, free, and with a free
+    // instance before it, which a spawn would hand out instead.
+    const Ref<SceneObject> other = SceneObject::CreateDormant("Other", TypeOf<engine::Transform>());
+    const Ref<Spark> plain = Spawn();
+    s_Trace.clear();
+    EXPECT_FALSE(SteadySparkPool::RestartInUse(m_Template, second, nullptr, false));
+    EXPECT_FALSE(SteadySparkPool::RestartInUse(m_Template, third, m_Parent, false));
+    EXPECT_FALSE(SteadySparkPool::RestartInUse(other, second, m_Parent, false));
+    EXPECT_FALSE(SteadySparkPool::Exists(other)) << "a refusal makes no pool";
+    EXPECT_FALSE(SparkPool::RestartInUse(m_Template, plain, nullptr, false));
+    third->Stop(true);
+    EXPECT_FALSE(SteadySparkPool::RestartInUse(m_Template, third, nullptr, false));
+    EXPECT_TRUE(SteadySparkPool::RestartInUse(m_Template, second, m_Parent, false)) << "the free one lies after it";
+    first->Stop(true);
+    s_Trace.clear();
+    EXPECT_FALSE(SteadySparkPool::RestartInUse(m_Template, second, m_Parent, false));
+    EXPECT_EQ(s_Trace, "");
+    EXPECT_EQ(second->UseID(), use + 2);
 }
 
 /// A clone's tree is walked at each stop and spawn, and the walk that it keeps follows each change of the tree.

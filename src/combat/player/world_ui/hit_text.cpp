@@ -30,11 +30,13 @@ namespace {
 
 /// The texts handed out last, in a ring: the slot that the next one takes holds the oldest of them, and the game time
 /// at which it was handed out. Each keeps the text's pooled instance, which is all that a hit asks of it, so that a
-/// crowded fight, which asks the oldest at every hit, reads nothing of the text itself.
+/// crowded fight, which asks the oldest at every hit, reads nothing of the text itself; and the text, which a new one
+/// that retires it may play again.
 struct LiveText {
     Ref<PoolInstance> Instance;
     uint32_t Use = 0;
     double Shown = 0;
+    Ref<HitText> Text;
 };
 constinit std::array<LiveText, HitText::MaxLive> s_Live{};
 constinit int s_Next = 0;
@@ -52,13 +54,23 @@ bool TooYoung(const LiveText& oldest) {
 
 } // namespace
 
-bool HitText::MakeRoom() {
+bool HitText::MakeRoom(Ref<HitText>& retiring) {
+    retiring = nullptr;
     LiveText& oldest = s_Live[static_cast<size_t>(s_Next)];
     if (!StillFloats(oldest)) return true;
     // Past the cap, a hit shows no text rather than take the place of one that the player has not had time to read.
     if (TooYoung(oldest)) return false;
-    oldest.Instance->Stop(true);
+    // A text whose object is gone would be made again by the pool: it is stopped here, as it would be by its caller.
+    if (oldest.Text && oldest.Text->FXInstance() == oldest.Instance) {
+        retiring = oldest.Text;
+    } else {
+        oldest.Instance->Stop(true);
+    }
     return true;
+}
+
+void HitText::Retire(const Ref<HitText>& text) {
+    if (const Ref<PoolInstance>& instance = text ? text->FXInstance() : nullptr) instance->Stop(true);
 }
 
 bool HitText::IsFull() {
@@ -69,7 +81,7 @@ bool HitText::IsFull() {
 void HitText::Admit(const Ref<HitText>& text) {
     const Ref<PoolInstance>& instance = text ? text->FXInstance() : nullptr;
     if (!instance) return;
-    s_Live[static_cast<size_t>(s_Next)] = {instance, instance->UseID(), engine::Time::Elapsed()};
+    s_Live[static_cast<size_t>(s_Next)] = {instance, instance->UseID(), engine::Time::Elapsed(), text};
     s_Next = (s_Next + 1) % MaxLive;
 }
 

@@ -23,9 +23,13 @@ public:
     /// crowded fight does not swap every number for another at each frame.
     static constexpr double MinShown = 0.25;
 
-    /// Before a text is handed out: retires the oldest text that still floats when `MaxLive` do, so that the pool can
-    /// hand it out again. False when that one has floated less than `MinShown`: the hit then shows no text.
-    static bool MakeRoom();
+    /// Before a text is handed out: finds the oldest text that still floats when `MaxLive` do, which the new one
+    /// retires, and hands it out in `retiring` (empty when there is room without it): the caller plays it again as the
+    /// new text (`WorldUIManager::RestartPooled`) or `Retire`s it, so that the pool can hand it out again. False when
+    /// that one has floated less than `MinShown`: the hit then shows no text.
+    static bool MakeRoom(Ref<HitText>& retiring);
+    /// Ends a text that `MakeRoom` handed out, at once.
+    static void Retire(const Ref<HitText>& text);
     /// Whether `MakeRoom` would refuse a text now, without retiring any.
     static bool IsFull();
     /// Counts a text that the pool has just handed out towards `MaxLive`.
@@ -39,6 +43,8 @@ public:
     Vector3 GetOffset() const override;
     /// A text that floats off screen ends there.
     bool EndsOffScreen() const override { return true; }
+    /// Its switch is the world UI object's.
+    bool SwitchesQuietly() const override { return true; }
     Vector3 CloudOffset() const { return m_CloudOffset; }
 
 private:

@@ -124,14 +124,23 @@ void UnitWorldUIBehaviour::UpdateHealth(const HitInstance& hit) {
     // A crowded fight refuses most hits' texts: that is told first, as it is cheaper than asking the camera, and it
     // holds neither the template nor the manager.
     const HitText& original = *info->m_HitText;
-    if (HitText::IsFull() || !original.StartsOnScreen(hit, *m_Unit) || !HitText::MakeRoom()) {
+    Ref<HitText> retiring;
+    if (HitText::IsFull() || !original.StartsOnScreen(hit, *m_Unit) || !HitText::MakeRoom(retiring)) {
         return HitText::SkipScatter();
     }
-    // Making room may have run a text's end: the template and the manager are held from here on.
+    // Retiring a text runs its end: the template and the manager are held from here on.
     const Ref<HitText> held = info->m_HitText;
     const Ref<WorldUIManager> manager = WorldUIManager::Get();
-    if (!manager) return;
-    const Ref<HitText> text = manager->GetOrCreatePooled(held, m_Unit->GetRootTransform());
+    // The text that this one retires plays again as this one where the pool can play it in place as it would hand it
+    // out; otherwise it ends, and the pool hands out a text. Either stands where it was until the manager's pass, which
+    // follows the hits of a frame, puts it on the point that its setup gives it.
+    Ref<HitText> text =
+        retiring && manager ? manager->RestartPooled(retiring, held, m_Unit->GetRootTransform()) : nullptr;
+    if (!text) {
+        if (retiring) HitText::Retire(retiring);
+        if (!manager) return;
+        text = manager->GetOrCreatePooled(held, m_Unit->GetRootTransform(), WorldUIManager::Placing::ByNextPass);
+    }
     if (!text) return;
     text->Setup(hit, m_Unit, *info);
     HitText::Admit(text);
