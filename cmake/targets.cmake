@@ -1,9 +1,20 @@
+# The sources of a target are compiled anew when the code's profile changes (see toolchain.cmake), which the build
+# would not otherwise know it reads.
+function(quor_profiled target)
+    if(QUOR_CODE_PROFILE_DEPENDS)
+        get_target_property(sources ${target} SOURCES)
+        set_property(SOURCE ${sources} TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS
+            "${QUOR_CODE_PROFILE_DEPENDS}")
+    endif()
+endfunction()
+
 # A target that only owns a precompiled header, for others to reuse.
 function(quor_precompiled_header name)
     file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/${name}.cpp" CONTENT "")
     add_library(${name} OBJECT "${PROJECT_BINARY_DIR}/${name}.cpp")
     target_link_libraries(${name} PRIVATE libraries)
     target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/system_headers.h" ${ARGN})
+    quor_profiled(${name})
 endfunction()
 
 quor_precompiled_header(system-headers)
@@ -15,6 +26,7 @@ function(quor_objects name folder)
     add_library(${name} OBJECT "${PROJECT_BINARY_DIR}/system-headers.cpp" ${sources})
     target_link_libraries(${name} PRIVATE libraries)
     target_precompile_headers(${name} REUSE_FROM system-headers)
+    quor_profiled(${name})
 endfunction()
 
 # A program. Programs differ only in src/build_config.cpp, so another flavour is a re-link.
@@ -40,10 +52,13 @@ function(quor_program name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${name}-config ${arg_OBJECTS} libraries)
     target_precompile_headers(${name} REUSE_FROM ${arg_HEADERS})
+    quor_profiled(${name}-config)
+    quor_profiled(${name})
     # Lists of functions to put first, as scripts/frame-order and scripts/launch-order write them, joined in the order
     # given: a name that two lists hold takes its place in the first. Names that the code no longer has are passed
     # over, so a list that lags behind the code only orders less of it.
-    if((arg_ORDER OR arg_LINK_TIME) AND QUOR_ORDERING_LINKER)
+    # The instrumented build links every program by LLD, as mold crashes on the content packer.
+    if((arg_ORDER OR arg_LINK_TIME OR QUOR_PROFILE_TRAINING) AND QUOR_ORDERING_LINKER)
         target_link_options(${name} PRIVATE "--ld-path=${QUOR_ORDERING_LINKER}")
     endif()
     if(arg_ORDER AND QUOR_ORDERING_LINKER)

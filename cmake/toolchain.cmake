@@ -57,6 +57,42 @@ if(NOT QUOR_SANITIZERS)
         message(WARNING "ld.lld-19 is missing (package lld-19): the client is linked without its order of code")
     endif()
 endif()
+# The release build is compiled with a profile of where its code goes: which branches are taken, how often each function
+# and call runs. The compiler lays a function's likely path straight and its rare work out of line, inlines by what a
+# call is worth, and puts the code that never ran apart from what did. The profile, apps/client/code-profile.profdata,
+# is drawn by scripts/code-profile on a build made with QUOR_PROFILE_TRAINING, from the benchmark's battle rooms (the
+# game's and the peer's, so that both sides of a pair are compiled alike) and a launch of the client to the hub and
+# into a short battle. A steady battle frame (callgrind) runs 0.89 of the instructions and misses on its code half as
+# often: 25 mobs and 150 shots 0.862 -> 0.768 M instructions and 14.2 -> 7.7 k first-level instruction misses, 30 and
+# 150 0.879 -> 0.779 M and 14.4 -> 7.6 k, 100 and 1,000 5.56 -> 4.84 M and 156 -> 47 k; data misses move little. The
+# frames of 25, 30 and 50 mobs and 150 shots take 0.88, 0.87 and 0.92 of the time, that of 100 and 1,000 0.89 (medians
+# of interleaved launches, the peer unmoved). A warm launch to the hub runs 0.91 of the instructions (594 -> 542 M) and
+# takes 0.86 of the time, though the client's code grows from 19.1 to 27.5 MB. A profile that lags behind the code only
+# optimises less: what it does not know, or knows in another shape, is compiled as without it, so the
+# warnings that say so are off ("backend-plugin" reports a function whose shape changed; every program's `main` but
+# the profiled ones is such a function). Only the release build reads it; the sanitizer builds run tests.
+option(QUOR_PROFILE_TRAINING "Instrument the code to record where it goes, for scripts/code-profile" OFF)
+set(QUOR_CODE_PROFILE "${PROJECT_SOURCE_DIR}/apps/client/code-profile.profdata")
+set(QUOR_CODE_PROFILE_DEPENDS "")
+if(QUOR_PROFILE_TRAINING)
+    if(QUOR_SANITIZERS OR QUOR_FUZZ OR NOT QUOR_RELEASE)
+        message(FATAL_ERROR "QUOR_PROFILE_TRAINING instruments a release build, without sanitizers")
+    endif()
+    # Each run writes its counts here unless LLVM_PROFILE_FILE names another place, as scripts/code-profile does for
+    # the runs it records: the content packer's and the server's runs stay out of the profile.
+    add_compile_options("-fprofile-generate=${PROJECT_BINARY_DIR}/unrecorded-profiles")
+    add_link_options("-fprofile-generate=${PROJECT_BINARY_DIR}/unrecorded-profiles")
+elseif(QUOR_RELEASE AND NOT QUOR_SANITIZERS)
+    if(EXISTS "${QUOR_CODE_PROFILE}")
+        add_compile_options("-fprofile-use=${QUOR_CODE_PROFILE}" -Wno-profile-instr-unprofiled
+            -Wno-profile-instr-out-of-date -Wno-profile-instr-missing -Wno-backend-plugin)
+        # Every object is compiled anew when the profile changes (quor_profiled).
+        set(QUOR_CODE_PROFILE_DEPENDS "${QUOR_CODE_PROFILE}")
+    else()
+        message(WARNING "${QUOR_CODE_PROFILE} is missing (scripts/code-profile draws it): the release build is "
+            "compiled without a profile")
+    endif()
+endif()
 # A link of the whole game takes about half a gigabyte and every core, so a build runs two at a time.
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS link=2)
 set(CMAKE_JOB_POOL_LINK link)
